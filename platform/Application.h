@@ -1,0 +1,56 @@
+#pragma once
+
+#include "Types.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QApplication;
+class TForm;
+
+// The application object: it sets up the desktop's look, owns the forms and
+// runs the message loop until the main form closes.
+class TApplication {
+public:
+    TApplication();
+    ~TApplication();
+
+    // Sets up the platform. Without a display the player is told so in one
+    // line and the program ends with exit code 1.
+    void Initialize(int& argc, char** argv);
+
+    // Creates a form; the first one created is the main form.
+    template <class T>
+    void CreateForm(T*& form)
+    {
+        form = new T();
+        Adopt(form, [&form] { form = nullptr; });
+    }
+
+    // Shows the main form and runs the loop until it closes; then frees the
+    // forms. Returns the program's exit code.
+    int Run();
+
+    // The program's name as the desktop shows it: the program file's name
+    // without its folder, cut at its first dot, lower case after the first
+    // letter.
+    const String& Title() const { return m_title; }
+    TForm* MainForm() const { return m_forms.empty() ? nullptr : m_forms.front().form; }
+
+private:
+    struct Owned {
+        TForm* form;
+        std::function<void()> forget;
+    };
+    void Adopt(TForm* form, std::function<void()> forget);
+
+    String m_title;
+    std::vector<Owned> m_forms;
+    std::unique_ptr<QApplication> m_app;
+};
+
+extern TApplication* Application;
+
+// Applies the classic look to an application that already exists (tests).
+void SetUpClassicLook(const String& title);

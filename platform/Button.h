@@ -1,0 +1,13 @@
+#pragma once
+
+#include "Control.h"
+
+// A push button. Clicking it, or Space or Enter while it has the focus,
+// calls OnClick. The focused button wears the heavy frame of the default one.
+class TButton : public TControl {
+public:
+    explicit TButton(TWinControl* parent);
+
+protected:
+    void CaptionChanged() override;
+};

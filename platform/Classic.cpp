@@ -1,0 +1,196 @@
+#include "Classic.h"
+
+#include <QFontDatabase>
+#include <QPainter>
+
+namespace Classic {
+
+namespace {
+
+const QColor ButtonFace(192, 192, 192);
+const QColor Highlight(255, 255, 255);
+const QColor Shadow(128, 128, 128);
+const QColor DarkShadow(0, 0, 0);
+
+// The old faces and their metric-compatible stand-ins from fonts-liberation2.
+struct FaceName {
+    const char* old;
+    const char* free;
+};
+constexpr FaceName FaceNames[] = {
+    {"MS Sans Serif", "Liberation Sans"},
+    {"Times New Roman", "Liberation Serif"},
+};
+
+void HLine(QPainter& p, int x1, int x2, int y, const QColor& c)
+{
+    p.fillRect(QRect(QPoint(x1, y), QPoint(x2, y)), c);
+}
+
+void VLine(QPainter& p, int x, int y1, int y2, const QColor& c)
+{
+    p.fillRect(QRect(QPoint(x, y1), QPoint(x, y2)), c);
+}
+
+} // namespace
+
+QColor ToQColor(TColor color)
+{
+    switch (color) {
+    case clWindowText: return Qt::black;
+    case clBtnFace: return ButtonFace;
+    case clBtnShadow: return Shadow;
+    case clBtnHighlight: return Highlight;
+    default: break;
+    }
+    return QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
+}
+
+QPalette Palette()
+{
+    QPalette pal(ButtonFace);
+    pal.setColor(QPalette::Window, ButtonFace);
+    pal.setColor(QPalette::Button, ButtonFace);
+    pal.setColor(QPalette::Light, Highlight);
+    pal.setColor(QPalette::Midlight, ButtonFace);
+    pal.setColor(QPalette::Mid, Shadow);
+    pal.setColor(QPalette::Dark, Shadow);
+    pal.setColor(QPalette::Shadow, DarkShadow);
+    pal.setColor(QPalette::Base, Qt::white);
+    pal.setColor(QPalette::AlternateBase, ButtonFace);
+    pal.setColor(QPalette::WindowText, Qt::black);
+    pal.setColor(QPalette::ButtonText, Qt::black);
+    pal.setColor(QPalette::Text, Qt::black);
+    pal.setColor(QPalette::BrightText, Qt::white);
+    pal.setColor(QPalette::Highlight, QColor(0, 0, 128));
+    pal.setColor(QPalette::HighlightedText, Qt::white);
+    pal.setColor(QPalette::ToolTipBase, QColor(255, 255, 225));
+    pal.setColor(QPalette::ToolTipText, Qt::black);
+    for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        pal.setColor(QPalette::Disabled, role, Shadow);
+    return pal;
+}
+
+QFont ToQFont(const TFont& font)
+{
+    QString family = QString::fromStdString(font.Name);
+    for (const auto& names : FaceNames) {
+        if (family == QLatin1String(names.old))
+            family = QLatin1String(names.free);
+    }
+    QFont f(family);
+    f.setPixelSize(font.Height);
+    f.setBold(font.Bold);
+    // Period text: crisp pixels, no smoothing.
+    f.setStyleStrategy(QFont::NoAntialias);
+    f.setHintingPreference(QFont::PreferFullHinting);
+    return f;
+}
+
+bool InstallFonts()
+{
+    const QStringList families = QFontDatabase::families();
+    bool all = true;
+    for (const auto& names : FaceNames)
+        all = all && families.contains(QLatin1String(names.free));
+    return all;
+}
+
+void PaintBevel(QPainter& p, const QRect& r, Edge edge)
+{
+    const QColor& topLeft = edge == Edge::Raised ? Highlight : Shadow;
+    const QColor& bottomRight = edge == Edge::Raised ? Shadow : Highlight;
+    HLine(p, r.left(), r.right() - 1, r.top(), topLeft);
+    VLine(p, r.left(), r.top(), r.bottom(), topLeft);
+    VLine(p, r.right(), r.top(), r.bottom(), bottomRight);
+    HLine(p, r.left() + 1, r.right(), r.bottom(), bottomRight);
+}
+
+void PaintPanelFrame(QPainter& p, const QRect& r, Edge edge)
+{
+    PaintBevel(p, r, edge);
+    // A panel's lower edge runs under its left line as well.
+    const QColor& bottomRight = edge == Edge::Raised ? Shadow : Highlight;
+    HLine(p, r.left(), r.left(), r.bottom(), bottomRight);
+}
+
+void PaintButtonFace(QPainter& p, const QRect& r, Face face)
+{
+    p.fillRect(r, ButtonFace);
+    const bool up = face == Face::Up;
+    const QColor& outerTL = up ? Highlight : DarkShadow;
+    const QColor& innerTL = up ? ButtonFace : Shadow;
+    const QColor& outerBR = up ? DarkShadow : Highlight;
+    const QColor& innerBR = up ? Shadow : ButtonFace;
+    const QRect in = r.adjusted(1, 1, -1, -1);
+    HLine(p, r.left(), r.right() - 1, r.top(), outerTL);
+    VLine(p, r.left(), r.top(), r.bottom() - 1, outerTL);
+    HLine(p, in.left(), in.right() - 1, in.top(), innerTL);
+    VLine(p, in.left(), in.top(), in.bottom() - 1, innerTL);
+    VLine(p, r.right(), r.top(), r.bottom(), outerBR);
+    HLine(p, r.left(), r.right(), r.bottom(), outerBR);
+    VLine(p, in.right(), in.top(), in.bottom(), innerBR);
+    HLine(p, in.left(), in.right(), in.bottom(), innerBR);
+}
+
+void PaintGroupFrame(QPainter& p, const QRect& r, int textHeight)
+{
+    const int top = r.top() + textHeight / 2 - 1;
+    const QRect light(QPoint(r.left() + 1, top + 1), r.bottomRight());
+    const QRect dark(QPoint(r.left(), top), r.bottomRight() - QPoint(1, 1));
+    for (const auto& [box, color] : {std::pair{light, Highlight}, std::pair{dark, Shadow}}) {
+        HLine(p, box.left(), box.right(), box.top(), color);
+        HLine(p, box.left(), box.right(), box.bottom(), color);
+        VLine(p, box.left(), box.top(), box.bottom(), color);
+        VLine(p, box.right(), box.top(), box.bottom(), color);
+    }
+}
+
+void PaintShape(QPainter& p, const QRect& r, const QColor& brush, Brush style, QPoint origin)
+{
+    const QRect inside = r.adjusted(1, 1, -1, -1);
+    if (style == Brush::Solid) {
+        p.fillRect(inside, brush);
+    } else {
+        // The "/" hatch of the old library: one pixel in eight along each
+        // diagonal, laid on the parent's grid so neighbouring shapes line up.
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            for (int x = inside.left(); x <= inside.right(); ++x) {
+                if ((x + origin.x() + y + origin.y()) % 8 == 7)
+                    p.fillRect(x, y, 1, 1, brush);
+            }
+        }
+    }
+    HLine(p, r.left(), r.right(), r.top(), DarkShadow);
+    HLine(p, r.left(), r.right(), r.bottom(), DarkShadow);
+    VLine(p, r.left(), r.top(), r.bottom(), DarkShadow);
+    VLine(p, r.right(), r.top(), r.bottom(), DarkShadow);
+}
+
+QImage TransparentGlyph(const QImage& picture)
+{
+    if (picture.isNull())
+        return picture;
+    QImage glyph = picture.convertToFormat(QImage::Format_ARGB32);
+    const QRgb key = glyph.pixel(0, glyph.height() - 1);
+    for (int y = 0; y < glyph.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(glyph.scanLine(y));
+        for (int x = 0; x < glyph.width(); ++x) {
+            if (line[x] == key)
+                line[x] = 0;
+        }
+    }
+    return glyph;
+}
+
+void PaintGlyph(QPainter& p, const QRect& r, const QImage& glyph, Face face)
+{
+    if (glyph.isNull())
+        return;
+    QPoint at(r.left() + (r.width() - glyph.width()) / 2, r.top() + (r.height() - glyph.height()) / 2);
+    if (face == Face::Down)
+        at += QPoint(1, 1);
+    p.drawImage(at, glyph);
+}
+
+} // namespace Classic

@@ -1,0 +1,48 @@
+#pragma once
+
+// The classic look, all in one place: the fixed grey scheme, the fonts, and one
+// painting function per kind of edge or face. Internal to the platform layer.
+
+#include "Types.h"
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPalette>
+#include <QPoint>
+#include <QRect>
+
+class QPainter;
+
+namespace Classic {
+
+// The scheme of the old desktop, whatever the theme of this one.
+QColor ToQColor(TColor color);
+QPalette Palette();
+QFont ToQFont(const TFont& font);
+// Registers the free faces for the old font names; false if they are missing.
+bool InstallFonts();
+
+enum class Edge { Raised, Lowered };
+enum class Face { Up, Down };
+enum class Brush { Solid, BDiagonal };
+
+// A one-pixel box: raised is light above and left, dark below and right.
+void PaintBevel(QPainter& p, const QRect& r, Edge edge);
+// The same box as a panel draws it, whose lower line takes the corner below
+// its left line too.
+void PaintPanelFrame(QPainter& p, const QRect& r, Edge edge);
+// The two-pixel face of a push button, up or held down.
+void PaintButtonFace(QPainter& p, const QRect& r, Face face);
+// The etched frame of a group box, its top line half a text line down.
+void PaintGroupFrame(QPainter& p, const QRect& r, int textHeight);
+// A filled rectangle with a black one-pixel outline; a hatched brush leaves
+// the background showing between its lines.
+// origin is the shape's place in its parent, which the hatch is aligned to.
+void PaintShape(QPainter& p, const QRect& r, const QColor& brush, Brush style, QPoint origin);
+// A picture whose bottom-left pixel colour is see-through, centred in r.
+void PaintGlyph(QPainter& p, const QRect& r, const QImage& glyph, Face face);
+// The picture with its key colour made transparent, ready to draw.
+QImage TransparentGlyph(const QImage& picture);
+
+} // namespace Classic

@@ -1,0 +1,186 @@
+#include "Control.h"
+
+#include "Classic.h"
+#include "Pacing.h"
+
+#include <QFontMetrics>
+#include <QWidget>
+
+#include <algorithm>
+
+TControl::TControl(TWinControl* parent, QWidget* widget, Kind kind)
+    : m_widget(widget)
+    , m_parent(parent)
+    , m_windowed(kind == Kind::Windowed)
+{
+    if (m_parent)
+        m_parent->Insert(this);
+}
+
+TControl::~TControl()
+{
+    delete m_widget;
+}
+
+void TControl::SetName(const String& name)
+{
+    m_name = name;
+    m_widget->setObjectName(QString::fromStdString(name));
+}
+
+int TControl::Left() const { return m_widget->x(); }
+int TControl::Top() const { return m_widget->y(); }
+int TControl::Width() const { return m_widget->width(); }
+int TControl::Height() const { return m_widget->height(); }
+
+void TControl::SetLeft(int left)
+{
+    m_widget->move(left, m_widget->y());
+}
+
+void TControl::SetBounds(int left, int top, int width, int height)
+{
+    m_widget->setGeometry(left, top, width, height);
+}
+
+void TControl::SetCaption(const String& caption)
+{
+    if (caption == m_caption)
+        return;
+    m_caption = caption;
+    m_widget->setAccessibleName(QString::fromStdString(caption));
+    CaptionChanged();
+    m_widget->update();
+}
+
+bool TControl::Visible() const { return !m_widget->isHidden(); }
+void TControl::SetVisible(bool visible) { m_widget->setVisible(visible); }
+
+bool TControl::Enabled() const { return !m_widget->testAttribute(Qt::WA_ForceDisabled); }
+void TControl::SetEnabled(bool enabled) { m_widget->setEnabled(enabled); }
+
+TColor TControl::Color() const
+{
+    if (m_hasColor)
+        return m_color;
+    return m_parent ? m_parent->Color() : clBtnFace;
+}
+
+void TControl::SetColor(TColor color)
+{
+    m_hasColor = true;
+    m_color = color;
+    m_widget->update();
+}
+
+TFont TControl::Font() const
+{
+    if (m_hasFont)
+        return m_font;
+    return m_parent ? m_parent->Font() : TFont{};
+}
+
+void TControl::SetFont(const TFont& font)
+{
+    m_hasFont = true;
+    m_font = font;
+    ApplyFont();
+}
+
+void TControl::ApplyFont()
+{
+    m_widget->setFont(Classic::ToQFont(m_font));
+    QPalette pal = m_widget->palette();
+    const QColor text = Classic::ToQColor(m_font.Color);
+    for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        pal.setColor(QPalette::Active, role, text), pal.setColor(QPalette::Inactive, role, text);
+    m_widget->setPalette(pal);
+}
+
+void TControl::SetCursor(TCursor cursor)
+{
+    m_cursor = cursor;
+    if (cursor == crHandPoint)
+        m_widget->setCursor(Qt::PointingHandCursor);
+    else
+        m_widget->unsetCursor();
+}
+
+void TControl::Update()
+{
+    m_widget->repaint();
+    Pacing::AfterRepaint();
+}
+
+void TControl::Click()
+{
+    if (OnClick)
+        OnClick(this);
+}
+
+void TControl::SizeToText(int padding)
+{
+    // An empty text still measures one space, as the old library did.
+    const QString text = m_caption.empty() ? QStringLiteral(" ") : QString::fromStdString(m_caption);
+    const QFontMetrics metrics(m_widget->font());
+    m_widget->resize(metrics.horizontalAdvance(text) + 2 * padding, metrics.height() + 2 * padding);
+}
+
+TWinControl::TWinControl(TWinControl* parent, QWidget* widget)
+    : TControl(parent, widget, Kind::Windowed)
+{
+}
+
+TWinControl::~TWinControl()
+{
+    // Children go first, while the widgets they sit on still exist.
+    for (auto it = m_controls.rbegin(); it != m_controls.rend(); ++it)
+        delete *it;
+}
+
+void TWinControl::Insert(TControl* control)
+{
+    m_controls.push_back(control);
+    if (control->IsWindowed())
+        return;
+    const auto windowed = std::find_if(m_controls.begin(), m_controls.end(),
+                                       [](const TControl* c) { return c->IsWindowed(); });
+    if (windowed != m_controls.end())
+        control->Widget()->stackUnder((*windowed)->Widget());
+}
+
+TControl* TWinControl::FindControl(const String& name) const
+{
+    for (TControl* control : m_controls) {
+        if (control->Name() == name)
+            return control;
+        if (auto* container = dynamic_cast<TWinControl*>(control)) {
+            if (TControl* found = container->FindControl(name))
+                return found;
+        }
+    }
+    return nullptr;
+}
+
+void TWinControl::CollectTabChain(std::vector<QWidget*>& chain) const
+{
+    std::vector<TControl*> ordered;
+    std::copy_if(m_controls.begin(), m_controls.end(), std::back_inserter(ordered),
+                 [](const TControl* c) { return c->IsWindowed(); });
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const TControl* a, const TControl* b) { return a->TabOrder() < b->TabOrder(); });
+    for (TControl* control : ordered) {
+        if (auto* container = dynamic_cast<TWinControl*>(control))
+            container->CollectTabChain(chain);
+        else if (control->Widget()->focusPolicy() != Qt::NoFocus)
+            chain.push_back(control->Widget());
+    }
+}
+
+void TWinControl::BuildTabChain()
+{
+    std::vector<QWidget*> chain;
+    CollectTabChain(chain);
+    for (std::size_t i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+}

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "Types.h"
+
+#include <vector>
+
+class QWidget;
+class TWinControl;
+
+// The base of every control. Each control is a real Qt widget underneath, so
+// focus, the keyboard and screen readers work as usual; the game only ever
+// sees the properties below.
+//
+// Graphic controls (shapes, bevels, labels, picture buttons) always lie below
+// the windowed controls of the same parent, as they did in the old library,
+// where they were painted on the parent itself.
+class TControl : public TObject {
+public:
+    ~TControl() override;
+    TControl(const TControl&) = delete;
+    TControl& operator=(const TControl&) = delete;
+
+    const String& Name() const { return m_name; }
+    void SetName(const String& name);
+    TWinControl* Parent() const { return m_parent; }
+
+    int Left() const;
+    void SetLeft(int left);
+    int Top() const;
+    int Width() const;
+    int Height() const;
+    void SetBounds(int left, int top, int width, int height);
+
+    const String& Caption() const { return m_caption; }
+    void SetCaption(const String& caption);
+
+    // Own visibility and enabled state, whatever the parent's.
+    bool Visible() const;
+    void SetVisible(bool visible);
+    bool Enabled() const;
+    void SetEnabled(bool enabled);
+
+    // Without a colour or font of its own a control takes its parent's.
+    TColor Color() const;
+    void SetColor(TColor color);
+    TFont Font() const;
+    void SetFont(const TFont& font);
+
+    TCursor Cursor() const { return m_cursor; }
+    void SetCursor(TCursor cursor);
+
+    int TabOrder() const { return m_tabOrder; }
+    void SetTabOrder(int order) { m_tabOrder = order; }
+
+    bool IsWindowed() const { return m_windowed; }
+
+    TNotifyEvent OnClick;
+
+    // Repaints this one control now: it is painted and on the screen before
+    // Update returns. On a real display each repaint takes the time it took on
+    // the machines the game was made for (a few milliseconds), which is what
+    // gives a race its pace; headless, it takes no time at all.
+    void Update();
+
+    // The Qt widget underneath, for the platform and for tests.
+    QWidget* Widget() const { return m_widget; }
+
+protected:
+    enum class Kind { Graphic, Windowed };
+    TControl(TWinControl* parent, QWidget* widget, Kind kind);
+
+    void Click();
+    // Called after the caption changed; text controls size themselves here.
+    virtual void CaptionChanged() {}
+    void SizeToText(int padding);
+
+private:
+    friend class TWinControl;
+    void ApplyFont();
+
+    QWidget* m_widget;
+    TWinControl* m_parent;
+    bool m_windowed;
+    String m_name;
+    String m_caption;
+    bool m_hasColor = false;
+    TColor m_color = clBtnFace;
+    bool m_hasFont = false;
+    TFont m_font;
+    TCursor m_cursor = crDefault;
+    int m_tabOrder = 0;
+};
+
+// A control that holds other controls: the form, panels, group boxes.
+class TWinControl : public TControl {
+public:
+    ~TWinControl() override;
+    const std::vector<TControl*>& Controls() const { return m_controls; }
+    // Finds a control by name anywhere below this one.
+    TControl* FindControl(const String& name) const;
+
+protected:
+    TWinControl(TWinControl* parent, QWidget* widget);
+    // Chains the keyboard focus through the windowed controls in tab order,
+    // depth first, as the old library walked it.
+    void BuildTabChain();
+
+private:
+    friend class TControl;
+    void Insert(TControl* control);
+    void CollectTabChain(std::vector<QWidget*>& chain) const;
+
+    std::vector<TControl*> m_controls;
+};

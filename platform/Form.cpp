@@ -1,0 +1,327 @@
+#include "Form.h"
+
+#include "Classic.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+#include <map>
+
+// The window's system menu: its commands by number, greyed or not.
+struct TSystemMenu {
+    QMenu menu;
+    std::map<UINT, QAction*> commands;
+};
+
+int EnableMenuItem(HMENU menu, UINT idEnableItem, UINT uEnable)
+{
+    const int previous = GetMenuState(menu, idEnableItem, MF_BYCOMMAND);
+    if (previous >= 0)
+        menu->commands.at(idEnableItem)->setEnabled((uEnable & (MF_GRAYED | MF_DISABLED)) == 0);
+    return previous;
+}
+
+int GetMenuState(HMENU menu, UINT idItem, UINT)
+{
+    const auto it = menu->commands.find(idItem);
+    if (it == menu->commands.end())
+        return -1;
+    return it->second->isEnabled() ? int(MF_ENABLED) : int(MF_GRAYED);
+}
+
+class FormWidget : public QWidget {
+public:
+    explicit FormWidget(TForm* owner) : m_owner(owner)
+    {
+        setAttribute(Qt::WA_QuitOnClose);
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowActivate)
+            m_owner->RaiseActivate();
+        return QWidget::event(event);
+    }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Space && event->modifiers() == Qt::AltModifier)
+            return m_owner->ShowSystemMenu();
+        QWidget::keyPressEvent(event);
+    }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter(this).fillRect(rect(), Classic::ToQColor(m_owner->Color()));
+    }
+
+private:
+    TForm* m_owner;
+};
+
+namespace {
+
+// Where no window manager gives the window the focus, the first click or key
+// that reaches it activates it, before the click or key itself is handled.
+class FirstInputGuard : public QObject {
+public:
+    FirstInputGuard(QWidget* window, std::function<void()> activate)
+        : QObject(window), m_window(window), m_activate(std::move(activate))
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::Wheel:
+            if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->window() == m_window)
+                m_activate();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+    std::function<void()> m_activate;
+};
+
+QRect OuterRect(const QWidget* client)
+{
+    const QPoint origin = client->mapToGlobal(QPoint(0, 0));
+    return QRect(origin, client->size())
+        .adjusted(-TForm::FrameWidth, -TForm::CaptionHeight - TForm::FrameWidth, TForm::FrameWidth, TForm::FrameWidth);
+}
+
+} // namespace
+
+TForm::TForm()
+    : TWinControl(nullptr, new FormWidget(this))
+    , m_systemMenu(new TSystemMenu)
+{
+    SetColor(clBtnFace);
+    SetFont(TFont{});
+    const std::pair<UINT, const char*> commands[] = {
+        {SC_RESTORE, "&Restore"}, {SC_MOVE, "&Move"}, {SC_SIZE, "&Size"},
+        {SC_MINIMIZE, "Mi&nimize"}, {SC_MAXIMIZE, "Ma&ximize"}, {SC_CLOSE, "&Close\tAlt+F4"},
+    };
+    for (const auto& [id, text] : commands) {
+        if (id == SC_CLOSE)
+            m_systemMenu->menu.addSeparator();
+        m_systemMenu->commands[id] = m_systemMenu->menu.addAction(QString::fromLatin1(text));
+    }
+}
+
+TForm::~TForm()
+{
+    delete m_systemMenu;
+}
+
+int TForm::Width() const { return ClientWidth() + NonClientWidth; }
+int TForm::Height() const { return ClientHeight() + NonClientHeight; }
+int TForm::ClientWidth() const { return Widget()->width(); }
+int TForm::ClientHeight() const { return Widget()->height(); }
+
+void TForm::SetBounds(int left, int top, int width, int height)
+{
+    m_designLeft = left;
+    m_designTop = top;
+    Widget()->resize(width - NonClientWidth, height - NonClientHeight);
+}
+
+void TForm::CaptionChanged()
+{
+    Widget()->setWindowTitle(QString::fromStdString(Caption()));
+}
+
+void TForm::Show()
+{
+    QWidget* window = Widget();
+    if (!m_shown) {
+        m_shown = true;
+        BuildTabChain();
+        new FirstInputGuard(window, [this] { RaiseActivate(); });
+
+        const TMinMaxInfo info = SendGetMinMaxInfo();
+        window->setMinimumSize(info.ptMinTrackSize.x - NonClientWidth, info.ptMinTrackSize.y - NonClientHeight);
+        window->setMaximumSize(info.ptMaxTrackSize.x - NonClientWidth, info.ptMaxTrackSize.y - NonClientHeight);
+        Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+            | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+        if (IsSizeable())
+            flags |= Qt::WindowMaximizeButtonHint;
+        window->setWindowFlags(flags);
+
+        QPoint at(m_designLeft, m_designTop);
+        if (m_position == poScreenCenter) {
+            const QRect screen = QGuiApplication::primaryScreen()->geometry();
+            at = screen.topLeft() + QPoint((screen.width() - Width()) / 2, (screen.height() - Height()) / 2);
+        }
+        window->move(at);
+    }
+    window->show();
+    window->activateWindow();
+    if (!window->focusWidget()) {
+        for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain()) {
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(window) && w->isEnabled()) {
+                w->setFocus(Qt::TabFocusReason);
+                break;
+            }
+        }
+    }
+}
+
+void TForm::Close()
+{
+    Widget()->close();
+}
+
+bool TForm::IsSizeable()
+{
+    // The window can be sized if either tracking limit lets it, if any point of
+    // its border answers as a sizing border, or if its system menu offers Size.
+    const TMinMaxInfo info = SendGetMinMaxInfo();
+    if (!(info.ptMinTrackSize == info.ptMaxTrackSize))
+        return true;
+    const QRect outer = OuterRect(Widget());
+    const QPoint border[] = {
+        outer.topLeft(), {outer.center().x(), outer.top()}, outer.topRight(),
+        {outer.left(), outer.center().y()}, {outer.right(), outer.center().y()},
+        outer.bottomLeft(), {outer.center().x(), outer.bottom()}, outer.bottomRight(),
+    };
+    for (const QPoint& point : border) {
+        const long answer = SendNCHitTest(point.x(), point.y());
+        if (answer >= HTLEFT && answer <= HTBOTTOMRIGHT)
+            return true;
+    }
+    return GetMenuState(SendInitSystemMenu(), SC_SIZE, MF_BYCOMMAND) == int(MF_ENABLED);
+}
+
+TMinMaxInfo TForm::SendGetMinMaxInfo()
+{
+    TMinMaxInfo info;
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    info.ptMaxSize = {screen.width() + NonClientWidth, screen.height() + NonClientWidth};
+    info.ptMaxPosition = {-FrameWidth, -FrameWidth};
+    info.ptMinTrackSize = {112, 27};
+    info.ptMaxTrackSize = {screen.width() + 12, screen.height() + 12};
+    TWMGetMinMaxInfo message;
+    message.MinMaxInfo = &info;
+    WMGetMinMaxInfo(message);
+    return info;
+}
+
+long TForm::SendNCHitTest(int screenX, int screenY)
+{
+    TWMNCHitTest message;
+    message.XPos = screenX;
+    message.YPos = screenY;
+    WMNCHitTest(message);
+    return message.Result;
+}
+
+HMENU TForm::SendInitSystemMenu()
+{
+    const bool minimized = Widget()->isMinimized();
+    const bool maximized = Widget()->isMaximized();
+    const bool normal = !minimized && !maximized;
+    m_systemMenu->commands[SC_RESTORE]->setEnabled(!normal);
+    m_systemMenu->commands[SC_MOVE]->setEnabled(!maximized);
+    m_systemMenu->commands[SC_SIZE]->setEnabled(normal);
+    m_systemMenu->commands[SC_MINIMIZE]->setEnabled(!minimized);
+    m_systemMenu->commands[SC_MAXIMIZE]->setEnabled(!maximized);
+    m_systemMenu->commands[SC_CLOSE]->setEnabled(true);
+    TWMInitMenuPopup message;
+    message.MenuPopup = m_systemMenu;
+    message.SystemMenu = true;
+    WMInitMenuPopup(message);
+    return m_systemMenu;
+}
+
+void TForm::WMGetMinMaxInfo(TWMGetMinMaxInfo&) {}
+
+void TForm::WMNCHitTest(TWMNCHitTest& message)
+{
+    const QRect outer = OuterRect(Widget());
+    const QPoint p(message.XPos, message.YPos);
+    if (!outer.contains(p)) {
+        message.Result = HTNOWHERE;
+        return;
+    }
+    // Corners reach a title bar's height along each edge, as on the old desktop.
+    const int corner = CaptionHeight;
+    const bool left = p.x() < outer.left() + FrameWidth;
+    const bool right = p.x() > outer.right() - FrameWidth;
+    const bool top = p.y() < outer.top() + FrameWidth;
+    const bool bottom = p.y() > outer.bottom() - FrameWidth;
+    const bool nearLeft = p.x() < outer.left() + corner;
+    const bool nearRight = p.x() > outer.right() - corner;
+    const bool nearTop = p.y() < outer.top() + corner;
+    const bool nearBottom = p.y() > outer.bottom() - corner;
+    if ((top && nearLeft) || (left && nearTop))
+        message.Result = HTTOPLEFT;
+    else if ((top && nearRight) || (right && nearTop))
+        message.Result = HTTOPRIGHT;
+    else if ((bottom && nearLeft) || (left && nearBottom))
+        message.Result = HTBOTTOMLEFT;
+    else if ((bottom && nearRight) || (right && nearBottom))
+        message.Result = HTBOTTOMRIGHT;
+    else if (left)
+        message.Result = HTLEFT;
+    else if (right)
+        message.Result = HTRIGHT;
+    else if (top)
+        message.Result = HTTOP;
+    else if (bottom)
+        message.Result = HTBOTTOM;
+    else if (p.y() < outer.top() + CaptionHeight + FrameWidth)
+        message.Result = HTCAPTION;
+    else
+        message.Result = HTCLIENT;
+}
+
+void TForm::WMInitMenuPopup(TWMInitMenuPopup&) {}
+
+void TForm::RaiseActivate()
+{
+    if (m_activated)
+        return;
+    m_activated = true;
+    if (OnActivate)
+        OnActivate(this);
+}
+
+void TForm::ShowSystemMenu()
+{
+    SendInitSystemMenu();
+    QWidget* window = Widget();
+    const QAction* chosen = m_systemMenu->menu.exec(window->mapToGlobal(QPoint(0, 0)));
+    if (!chosen)
+        return;
+    const auto& commands = m_systemMenu->commands;
+    if (chosen == commands.at(SC_MOVE))
+        window->windowHandle()->startSystemMove();
+    else if (chosen == commands.at(SC_SIZE))
+        window->windowHandle()->startSystemResize(Qt::BottomEdge | Qt::RightEdge);
+    else if (chosen == commands.at(SC_MINIMIZE))
+        window->showMinimized();
+    else if (chosen == commands.at(SC_MAXIMIZE))
+        window->showMaximized();
+    else if (chosen == commands.at(SC_RESTORE))
+        window->showNormal();
+    else if (chosen == commands.at(SC_CLOSE))
+        window->close();
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "Control.h"
+#include "Messages.h"
+
+enum TPosition { poDesigned, poScreenCenter };
+
+// A top-level window. Its Width and Height are outer sizes, frame and title bar
+// included, as the old desktop counted them: a sizeable frame of 4 pixels on
+// each side and a title bar of 20 leave the client area 8 narrower and 24
+// lower. The window system draws the real frame.
+class TForm : public TWinControl {
+public:
+    static constexpr int FrameWidth = 4;
+    static constexpr int CaptionHeight = 20;
+    static constexpr int NonClientWidth = 2 * FrameWidth;
+    static constexpr int NonClientHeight = CaptionHeight + 2 * FrameWidth;
+
+    TForm();
+    ~TForm() override;
+
+    int Width() const;
+    int Height() const;
+    int ClientWidth() const;
+    int ClientHeight() const;
+    void SetBounds(int left, int top, int width, int height);
+    void SetPosition(TPosition position) { m_position = position; }
+
+    // Raised once, when the window first takes the focus after start-up, or,
+    // where nothing gives it the focus, before the first click or key reaches
+    // it. Never again: not when a message closes, not on return from another
+    // program.
+    TNotifyEvent OnActivate;
+
+    // Shows the window: negotiates its size and frame with the handlers below,
+    // places it and gives the focus to the first control in tab order.
+    void Show();
+    void Close();
+
+    // The messages as the platform sends them, for the window system and tests.
+    TMinMaxInfo SendGetMinMaxInfo();
+    long SendNCHitTest(int screenX, int screenY);
+    // Prepares the system menu for opening: the usual states, then
+    // WM_INITMENUPOPUP to the form.
+    HMENU SendInitSystemMenu();
+
+protected:
+    // The usual handling of each message; a form that changes the answer calls
+    // these first.
+    virtual void WMGetMinMaxInfo(TWMGetMinMaxInfo& message);
+    virtual void WMNCHitTest(TWMNCHitTest& message);
+    virtual void WMInitMenuPopup(TWMInitMenuPopup& message);
+
+    void CaptionChanged() override;
+
+private:
+    friend class FormWidget;
+    void RaiseActivate();
+    void ShowSystemMenu();
+    bool IsSizeable();
+
+    TPosition m_position = poDesigned;
+    int m_designLeft = 0;
+    int m_designTop = 0;
+    bool m_activated = false;
+    bool m_shown = false;
+    TSystemMenu* m_systemMenu;
+};
+
+// The state of a menu command: MF_GRAYED if it is greyed, MF_ENABLED if not,
+// -1 if the menu has no such command.
+int GetMenuState(HMENU menu, UINT idItem, UINT flags);

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "Control.h"
+
+// A container inside an etched frame. Its children are placed from its own
+// top-left corner, not from inside the frame.
+class TGroupBox : public TWinControl {
+public:
+    explicit TGroupBox(TWinControl* parent);
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "Control.h"
+
+// Text drawn on the parent, in the parent's colour. It sizes itself to its
+// text whenever the text changes; its left edge stays put.
+class TLabel : public TControl {
+public:
+    explicit TLabel(TWinControl* parent);
+
+protected:
+    void CaptionChanged() override;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "Control.h"
+
+enum TPanelBevel { bvNone, bvLowered, bvRaised };
+
+// A container in the button-face colour inside a one-pixel bevel.
+class TPanel : public TWinControl {
+public:
+    explicit TPanel(TWinControl* parent);
+    TPanelBevel BevelOuter() const { return m_bevelOuter; }
+    void SetBevelOuter(TPanelBevel bevel);
+
+private:
+    TPanelBevel m_bevelOuter = bvRaised;
+};

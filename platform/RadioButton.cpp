@@ -1,0 +1,39 @@
+#include "RadioButton.h"
+
+#include <QRadioButton>
+
+namespace {
+
+QRadioButton* RadioOf(const TRadioButton* button)
+{
+    return static_cast<QRadioButton*>(button->Widget());
+}
+
+} // namespace
+
+TRadioButton::TRadioButton(TWinControl* parent)
+    : TControl(parent, new QRadioButton(parent->Widget()), Kind::Windowed)
+{
+    RadioOf(this)->setFocusPolicy(Qt::StrongFocus);
+    QObject::connect(RadioOf(this), &QRadioButton::clicked, [this] { Click(); });
+}
+
+bool TRadioButton::Checked() const
+{
+    return RadioOf(this)->isChecked();
+}
+
+void TRadioButton::SetChecked(bool checked)
+{
+    // Qt will not uncheck the checked button of a group; the old library
+    // would, leaving the group with none checked.
+    QRadioButton* radio = RadioOf(this);
+    radio->setAutoExclusive(checked);
+    radio->setChecked(checked);
+    radio->setAutoExclusive(true);
+}
+
+void TRadioButton::CaptionChanged()
+{
+    RadioOf(this)->setText(QString::fromStdString(Caption()));
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "Control.h"
+
+// A picture on a raised button face; it looks pressed while held down and
+// never takes the keyboard focus. The colour of the picture's bottom-left
+// pixel is see-through: the face shows wherever the picture has that colour.
+class TSpeedButton : public TControl {
+public:
+    explicit TSpeedButton(TWinControl* parent);
+    // Loads the picture from the game's built-in pictures, by file name.
+    // Returns false if there is no such picture.
+    bool LoadGlyph(const String& name);
+    int GlyphWidth() const;
+    int GlyphHeight() const;
+};

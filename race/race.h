@@ -1,0 +1,25 @@
+#pragma once
+
+// The race and the money. The routines work on the window's controls through
+// Form1: a deer's position is its marker's Left, a lane's place is the text of
+// its place label, and the wallet is shown in Label8.
+
+constexpr int LaneCount = 7;
+// Where the deer markers stand at the start, and the column of the finish line
+// that a marker's left edge must reach.
+constexpr int StartLeft = 37;
+constexpr int FinishLeft = 592;
+// A deer moves 0 … MaxStep pixels at each tick.
+constexpr int MaxStep = 6;
+
+extern int Wallet;
+extern int PreviousWallet;
+extern int Stake;
+
+// One betting round, after the Go command's checks: take the stake, run the
+// race, rank it and settle the bet.
+void RunRace();
+// Writes a lane's place beside it; lanes outside 1 … 7 are left alone.
+void ShowPlace(int lane, int place);
+// Pays or takes the stake by the chosen deer's place, as shown beside the lanes.
+void SettleBet();
