@@ -7,12 +7,12 @@ enum TPosition { poDesigned, poScreenCenter };
 
 // A top-level window. Its Width and Height are outer sizes, frame and title bar
 // included, as the old desktop counted them: a sizeable frame of 4 pixels on
-// each side and a title bar of 20 leave the client area 8 narrower and 24
+// each side and a title bar of 16 leave the client area 8 narrower and 24
 // lower. The window system draws the real frame.
 class TForm : public TWinControl {
 public:
     static constexpr int FrameWidth = 4;
-    static constexpr int CaptionHeight = 20;
+    static constexpr int CaptionHeight = 16;
     static constexpr int NonClientWidth = 2 * FrameWidth;
     static constexpr int NonClientHeight = CaptionHeight + 2 * FrameWidth;
 

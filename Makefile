@@ -1,0 +1,29 @@
+# make run   installs what is missing, builds and starts the game
+# make test  installs what is missing, builds and runs every test
+# make bench measures how long a race takes to watch
+
+BUILD ?= build
+JOBS ?= $(shell nproc)
+
+.PHONY: all setup build run test bench clean
+
+all: build
+
+setup:
+	@scripts/setup.sh
+
+build: setup
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	$(BUILD)/Veltarin
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure
+
+bench: build
+	scripts/bench-race.sh $(BUILD)
+
+clean:
+	rm -rf $(BUILD)

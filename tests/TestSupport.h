@@ -1,0 +1,72 @@
+#pragma once
+
+// Shared helpers for the widget tests: a fresh window for each test, and a
+// hand that answers the modal messages.
+
+#include "main/main.h"
+#include "race/race.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+// Gives each test its own window, as the program builds it, and the money as
+// it stands before the window's first activation.
+class FreshForm {
+public:
+    FreshForm()
+    {
+        SetUpClassicLook("Veltarin");
+        Form1 = new TForm1();
+        Wallet = 5000;
+        PreviousWallet = 0;
+        Stake = 0;
+    }
+    ~FreshForm()
+    {
+        delete Form1;
+        Form1 = nullptr;
+        SetRandomSource({});
+    }
+    FreshForm(const FreshForm&) = delete;
+    FreshForm& operator=(const FreshForm&) = delete;
+};
+
+// Everything one modal message showed.
+struct SeenMessage {
+    QString title;
+    QString text;
+};
+
+// Runs action, which is expected to open modal messages, and answers each by
+// pressing the given key (Enter by default) once it is showing. Returns what
+// the messages showed, in order.
+inline QList<SeenMessage> AnswerMessages(const std::function<void()>& action, int key = Qt::Key_Return)
+{
+    QList<SeenMessage> seen;
+    QTimer hand;
+    hand.setInterval(10);
+    QObject::connect(&hand, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        SeenMessage message;
+        message.title = box->windowTitle();
+        if (auto* label = box->findChild<QLabel*>(QStringLiteral("Message")))
+            message.text = label->text();
+        seen.append(message);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(box->focusWidget() ? box->focusWidget() : box, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(box->focusWidget() ? box->focusWidget() : box, &release);
+    });
+    hand.start();
+    action();
+    hand.stop();
+    return seen;
+}
