@@ -81,8 +81,9 @@ QFont ToQFont(const TFont& font)
     QFont f(family);
     f.setPixelSize(font.Height);
     f.setBold(font.Bold);
-    // Period text: crisp pixels, no smoothing.
-    f.setStyleStrategy(QFont::NoAntialias);
+    // Full hinting keeps the stems on whole pixels, as on the old screens.
+    // The free faces are drawn smoothed: without smoothing their small digits
+    // close up into blots ("2000" reads as "2XXX").
     f.setHintingPreference(QFont::PreferFullHinting);
     return f;
 }

@@ -13,7 +13,7 @@
 
 int MessageDlg(const String& Msg, TMsgDlgType, TMsgDlgButtons, int)
 {
-    QDialog box(QApplication::activeWindow(), Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+    QDialog box(QApplication::activeWindow(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                                                   | Qt::WindowCloseButtonHint);
     box.setWindowTitle(QStringLiteral("Information"));
     box.setWindowModality(Qt::ApplicationModal);
@@ -29,8 +29,11 @@ int MessageDlg(const String& Msg, TMsgDlgType, TMsgDlgButtons, int)
     text->setObjectName(QStringLiteral("Message"));
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
+    // One line up to half the screen's width, then wrapped; never so narrow
+    // that the title would not fit in the title bar.
     const int oneLine = QFontMetrics(text->font()).horizontalAdvance(message) + 1;
-    text->setFixedWidth(std::min(oneLine, screen.width() / 2));
+    const int narrowest = 3 * QFontMetrics(box.font()).horizontalAdvance(box.windowTitle());
+    text->setFixedWidth(std::clamp(oneLine, narrowest, screen.width() / 2));
 
     auto* ok = new QPushButton(QStringLiteral("OK"), &box);
     ok->setDefault(true);

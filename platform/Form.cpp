@@ -159,7 +159,7 @@ void TForm::Show()
         const TMinMaxInfo info = SendGetMinMaxInfo();
         window->setMinimumSize(info.ptMinTrackSize.x - NonClientWidth, info.ptMinTrackSize.y - NonClientHeight);
         window->setMaximumSize(info.ptMaxTrackSize.x - NonClientWidth, info.ptMaxTrackSize.y - NonClientHeight);
-        Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+        Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
             | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
         if (IsSizeable())
             flags |= Qt::WindowMaximizeButtonHint;
