@@ -1,31 +1,12 @@
 #include "Bevel.h"
 
 #include "Classic.h"
-
-#include <QPainter>
-#include <QWidget>
-
-namespace {
-
-class BevelWidget : public QWidget {
-public:
-    BevelWidget(TBevel* owner, QWidget* parent) : QWidget(parent), m_owner(owner) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        Classic::PaintBevel(p, rect(), m_owner->Style() == bsRaised ? Classic::Edge::Raised : Classic::Edge::Lowered);
-    }
-
-private:
-    TBevel* m_owner;
-};
-
-} // namespace
+#include "PaintedWidget.h"
 
 TBevel::TBevel(TWinControl* parent)
-    : TControl(parent, new BevelWidget(this, parent->Widget()), Kind::Graphic)
+    : TControl(parent, new PaintedWidget(parent->Widget(), [this](QPainter& p, const QWidget& w) {
+          Classic::PaintBevel(p, w.rect(), m_style == bsRaised ? Classic::Edge::Raised : Classic::Edge::Lowered);
+      }), Kind::Graphic)
 {
     Widget()->setAttribute(Qt::WA_TransparentForMouseEvents);
 }

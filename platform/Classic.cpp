@@ -168,6 +168,12 @@ void PaintShape(QPainter& p, const QRect& r, const QColor& brush, Brush style, Q
     VLine(p, r.right(), r.top(), r.bottom(), DarkShadow);
 }
 
+void PaintText(QPainter& p, const QRect& r, const String& text, const QPalette& palette)
+{
+    p.setPen(palette.color(QPalette::WindowText));
+    p.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, QString::fromStdString(text));
+}
+
 QImage TransparentGlyph(const QImage& picture)
 {
     if (picture.isNull())

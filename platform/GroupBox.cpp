@@ -1,32 +1,14 @@
 #include "GroupBox.h"
 
 #include "Classic.h"
+#include "PaintedWidget.h"
 
 #include <QFontMetrics>
-#include <QPainter>
-#include <QWidget>
-
-namespace {
-
-class GroupBoxWidget : public QWidget {
-public:
-    GroupBoxWidget(TGroupBox* owner, QWidget* parent) : QWidget(parent), m_owner(owner) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), Classic::ToQColor(m_owner->Color()));
-        Classic::PaintGroupFrame(p, rect(), QFontMetrics(font()).height());
-    }
-
-private:
-    TGroupBox* m_owner;
-};
-
-} // namespace
 
 TGroupBox::TGroupBox(TWinControl* parent)
-    : TWinControl(parent, new GroupBoxWidget(this, parent->Widget()))
+    : TWinControl(parent, new PaintedWidget(parent->Widget(), [this](QPainter& p, const QWidget& w) {
+          p.fillRect(w.rect(), Classic::ToQColor(Color()));
+          Classic::PaintGroupFrame(p, w.rect(), QFontMetrics(w.font()).height());
+      }))
 {
 }

@@ -1,33 +1,13 @@
 #include "Shape.h"
 
 #include "Classic.h"
-
-#include <QPainter>
-#include <QWidget>
-
-namespace {
-
-class ShapeWidget : public QWidget {
-public:
-    ShapeWidget(TShape* owner, QWidget* parent) : QWidget(parent), m_owner(owner) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        Classic::PaintShape(p, rect(), Classic::ToQColor(m_owner->BrushColor()),
-                            m_owner->BrushStyle() == bsSolid ? Classic::Brush::Solid : Classic::Brush::BDiagonal,
-                            pos());
-    }
-
-private:
-    TShape* m_owner;
-};
-
-} // namespace
+#include "PaintedWidget.h"
 
 TShape::TShape(TWinControl* parent)
-    : TControl(parent, new ShapeWidget(this, parent->Widget()), Kind::Graphic)
+    : TControl(parent, new PaintedWidget(parent->Widget(), [this](QPainter& p, const QWidget& w) {
+          Classic::PaintShape(p, w.rect(), Classic::ToQColor(m_brushColor),
+                              m_brushStyle == bsSolid ? Classic::Brush::Solid : Classic::Brush::BDiagonal, w.pos());
+      }), Kind::Graphic)
 {
 }
 
