@@ -1,0 +1,228 @@
+// The window's frame: its fixed size, the border that offers no sizing, the
+// system menu without Size, the focus at start and the one activation.
+
+#include "TestSupport.h"
+
+#include <QScreen>
+
+namespace {
+
+// The window's client area on the screen; the notional frame lies around it.
+QPoint ClientOrigin()
+{
+    return Form1->Widget()->mapToGlobal(QPoint(0, 0));
+}
+
+bool ShowAndActivate()
+{
+    Form1->Show();
+    return QTest::qWaitForWindowActive(Form1->Widget());
+}
+
+} // namespace
+
+class WindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { m_form = std::make_unique<FreshForm>(); }
+    void cleanup() { m_form.reset(); }
+
+    void windowCannotBeResized()
+    {
+        QVERIFY(ShowAndActivate());
+        QWidget* window = Form1->Widget();
+        QCOMPARE(window->size(), QSize(672, 409));
+        QCOMPARE(window->minimumSize(), window->size());
+        QCOMPARE(window->maximumSize(), window->size());
+        QCOMPARE(Form1->Width(), 680);
+        QCOMPARE(Form1->Height(), 433);
+
+        const TMinMaxInfo info = Form1->SendGetMinMaxInfo();
+        QCOMPARE(info.ptMinTrackSize, (TPoint{680, 433}));
+        QCOMPARE(info.ptMaxTrackSize, (TPoint{680, 433}));
+
+        // A resize request changes nothing.
+        window->resize(800, 600);
+        QCOMPARE(window->size(), QSize(672, 409));
+
+        const Qt::WindowFlags flags = window->windowFlags();
+        QVERIFY2(!(flags & Qt::WindowMaximizeButtonHint), "the title bar offers Maximize");
+        QVERIFY(flags & Qt::WindowMinimizeButtonHint);
+        QVERIFY(flags & Qt::WindowCloseButtonHint);
+        QVERIFY(flags & Qt::WindowSystemMenuHint);
+    }
+
+    void windowIsCentredOnTheScreen()
+    {
+        QVERIFY(ShowAndActivate());
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        // Its outer rectangle, frame and title bar included.
+        const QRect outer(ClientOrigin() - QPoint(TForm::FrameWidth, TForm::CaptionHeight + TForm::FrameWidth),
+                          QSize(680, 433));
+        const QPoint off = outer.center() - screen.center();
+        // The frame the window system really draws may differ from the
+        // notional one by a few pixels; the design position (86, 122) is far
+        // off.
+        QVERIFY2(qAbs(off.x()) <= TForm::CaptionHeight && qAbs(off.y()) <= TForm::CaptionHeight + TForm::FrameWidth,
+                 qPrintable(QStringLiteral("off centre by (%1, %2)").arg(off.x()).arg(off.y())));
+    }
+
+    // Points of the frame, from the client area's top-left corner: 4 px of
+    // border each side, a 16 px title bar above the client area, and corner
+    // zones that reach a title bar's height along each edge. Where the plain
+    // frame offers sizing, the game's window offers nothing.
+    void borderOffersNoSizing_data()
+    {
+        QTest::addColumn<QPoint>("offset");
+        QTest::addColumn<int>("plainFrame");
+        QTest::addColumn<int>("answer");
+        const int f = TForm::FrameWidth;
+        const int top = -(TForm::CaptionHeight + f);
+        const int w = 672;
+        const int h = 409;
+        QTest::newRow("top-left corner") << QPoint(-f, top) << HTTOPLEFT << HTNOWHERE;
+        QTest::newRow("top-left, down the left edge") << QPoint(-f, top + 12) << HTTOPLEFT << HTNOWHERE;
+        QTest::newRow("top edge") << QPoint(w / 2, top) << HTTOP << HTNOWHERE;
+        QTest::newRow("top edge, inner row") << QPoint(w / 2, top + f - 1) << HTTOP << HTNOWHERE;
+        QTest::newRow("top-right corner") << QPoint(w + f - 1, top) << HTTOPRIGHT << HTNOWHERE;
+        QTest::newRow("left edge") << QPoint(-f, h / 2) << HTLEFT << HTNOWHERE;
+        QTest::newRow("left edge, inner column") << QPoint(-1, h / 2) << HTLEFT << HTNOWHERE;
+        QTest::newRow("right edge") << QPoint(w + f - 1, h / 2) << HTRIGHT << HTNOWHERE;
+        QTest::newRow("right edge, inner column") << QPoint(w, h / 2) << HTRIGHT << HTNOWHERE;
+        QTest::newRow("bottom-left corner") << QPoint(-f, h + f - 1) << HTBOTTOMLEFT << HTNOWHERE;
+        QTest::newRow("bottom-left, along the bottom") << QPoint(8, h + f - 1) << HTBOTTOMLEFT << HTNOWHERE;
+        QTest::newRow("bottom edge") << QPoint(w / 2, h + f - 1) << HTBOTTOM << HTNOWHERE;
+        QTest::newRow("bottom edge, inner row") << QPoint(w / 2, h) << HTBOTTOM << HTNOWHERE;
+        QTest::newRow("bottom-right corner") << QPoint(w + f - 1, h + f - 1) << HTBOTTOMRIGHT << HTNOWHERE;
+        QTest::newRow("title bar") << QPoint(w / 2, -TForm::CaptionHeight / 2) << HTCAPTION << HTCAPTION;
+        QTest::newRow("title bar, left end") << QPoint(TForm::CaptionHeight, -1) << HTCAPTION << HTCAPTION;
+        QTest::newRow("client, top-left pixel") << QPoint(0, 0) << HTCLIENT << HTCLIENT;
+        QTest::newRow("client, middle") << QPoint(w / 2, h / 2) << HTCLIENT << HTCLIENT;
+        QTest::newRow("client, bottom-right pixel") << QPoint(w - 1, h - 1) << HTCLIENT << HTCLIENT;
+    }
+    void borderOffersNoSizing()
+    {
+        QFETCH(QPoint, offset);
+        QFETCH(int, plainFrame);
+        QFETCH(int, answer);
+        QVERIFY(ShowAndActivate());
+        const QPoint at = ClientOrigin() + offset;
+
+        // The point is where the frame says it is: a plain window of the same
+        // size in the same place answers so.
+        TForm plain;
+        plain.SetBounds(0, 0, 680, 433);
+        plain.Widget()->move(ClientOrigin());
+        QCOMPARE(plain.Widget()->mapToGlobal(QPoint(0, 0)), ClientOrigin());
+        QCOMPARE(plain.SendNCHitTest(at.x(), at.y()), long(plainFrame));
+
+        QCOMPARE(Form1->SendNCHitTest(at.x(), at.y()), long(answer));
+    }
+
+    void systemMenuGreysSizeEveryTime()
+    {
+        QVERIFY(ShowAndActivate());
+        for (int opening = 1; opening <= 2; ++opening) {
+            const HMENU menu = Form1->SendInitSystemMenu();
+            QVERIFY(menu);
+            QCOMPARE(GetMenuState(menu, SC_SIZE, MF_BYCOMMAND), int(MF_GRAYED));
+            for (const UINT command : {SC_MOVE, SC_MINIMIZE, SC_CLOSE})
+                QCOMPARE(GetMenuState(menu, command, MF_BYCOMMAND), int(MF_ENABLED));
+        }
+    }
+
+    // On the start screen Exit is the only control that takes the focus.
+    void exitHoldsTheFocusAtStart()
+    {
+        QVERIFY(ShowAndActivate());
+        QWidget* exit = Form1->Button1->Widget();
+        QCOMPARE(QApplication::focusWidget(), exit);
+        QTest::keyClick(exit, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), exit);
+        QTest::keyClick(exit, Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), exit);
+    }
+
+    // The wallet is set when the window first takes the focus, never again:
+    // not when a message closes, not on return from another window.
+    void activationHappensOnce()
+    {
+        QVERIFY(ShowAndActivate());
+        QCOMPARE(QString::fromStdString(Form1->Label8->Caption()), QStringLiteral("5000"));
+        QCOMPARE(Wallet, 5000);
+
+        Wallet = 123;
+        Form1->Label8->SetCaption("123");
+
+        const QList<SeenMessage> seen = AnswerMessages([] { Form1->SpeedButton2Click(nullptr); });
+        QCOMPARE(seen.size(), 1);
+        // The message took the focus; the window takes it back.
+        QVERIFY(!Form1->Widget()->isActiveWindow());
+        Form1->Widget()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Form1->Widget()));
+        QCOMPARE(QString::fromStdString(Form1->Label8->Caption()), QStringLiteral("123"));
+
+        QWidget other;
+        other.resize(100, 100);
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QVERIFY(!Form1->Widget()->isActiveWindow());
+        Form1->Widget()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Form1->Widget()));
+
+        QCOMPARE(QString::fromStdString(Form1->Label8->Caption()), QStringLiteral("123"));
+        QCOMPARE(Wallet, 123);
+    }
+
+    // Where nothing has given the window the focus yet, the first click or key
+    // raises the activation before the click or key itself is handled.
+    void firstInputActivatesBeforeItIsHandled_data()
+    {
+        QTest::addColumn<bool>("click");
+        QTest::newRow("click") << true;
+        QTest::newRow("key") << false;
+    }
+    void firstInputActivatesBeforeItIsHandled()
+    {
+        QFETCH(bool, click);
+        Form1->Show();
+        // Headless, the window system's activation arrives only with the next
+        // round of events, so nothing has activated the window yet.
+        if (Form1->Widget()->isActiveWindow() || Form1->Label8->Caption() != "Label8")
+            QSKIP("the window was activated at once; no input can come first");
+
+        QString seenByHandler;
+        bool activeByWindowSystem = false;
+        int clicks = 0;
+        TNotifyEvent lineUp = Form1->SpeedButton1->OnClick;
+        Form1->SpeedButton1->OnClick = [&](TObject* sender) {
+            seenByHandler = QString::fromStdString(Form1->Label8->Caption());
+            activeByWindowSystem = Form1->Widget()->isActiveWindow();
+            ++clicks;
+            lineUp(sender);
+        };
+        if (click) {
+            QTest::mouseClick(Form1->SpeedButton1->Widget(), Qt::LeftButton);
+            QCOMPARE(clicks, 1);
+        } else {
+            QTest::keyClick(Form1->Button1->Widget(), Qt::Key_A);
+            seenByHandler = QString::fromStdString(Form1->Label8->Caption());
+            activeByWindowSystem = Form1->Widget()->isActiveWindow();
+        }
+        if (activeByWindowSystem)
+            QSKIP("the window system activated the window before the input arrived");
+        QCOMPARE(seenByHandler, QStringLiteral("5000"));
+
+        // The window system's own activation, arriving late, changes nothing.
+        Form1->Label8->SetCaption("123");
+        QVERIFY(QTest::qWaitForWindowActive(Form1->Widget()));
+        QCOMPARE(QString::fromStdString(Form1->Label8->Caption()), QStringLiteral("123"));
+    }
+
+private:
+    std::unique_ptr<FreshForm> m_form;
+};
+
+QTEST_MAIN(WindowTest)
+#include "tst_window.moc"
