@@ -1,0 +1,371 @@
+// The window's commands: "Марш" and its two refusals, the line-up, "Закрыть",
+// the about message and "Выход", and clicks made while a race runs.
+
+#include "TestSupport.h"
+
+#include <QEventLoop>
+#include <QMouseEvent>
+
+namespace {
+
+const QString BackToStart = QStringLiteral("Верните оленей на старт. Настарт/Внимание");
+const QString ChooseDeer = QStringLiteral("Выберите оленя");
+
+// AnswerMessages, with a way out for a message that the key does not close:
+// after a few seconds the message is closed for the test, which then sees it
+// answered over and over.
+QList<SeenMessage> Answer(const std::function<void()>& action, int key = Qt::Key_Return)
+{
+    QTimer rescue;
+    rescue.setInterval(3000);
+    QObject::connect(&rescue, &QTimer::timeout, [] {
+        if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            box->done(QDialog::Accepted);
+    });
+    rescue.start();
+    return AnswerMessages(action, key);
+}
+
+// Counts the draws; every deer steps 6, so a race from the line-up takes 93
+// ticks and ends with the places in lane order.
+struct CountedDraws {
+    int count = 0;
+    std::function<void(int)> onDraw;
+    void Install()
+    {
+        SetRandomSource([this](int) {
+            ++count;
+            if (onDraw)
+                onDraw(count);
+            // A race that will not end is ended by giant steps; its count of
+            // draws then fails the test.
+            return count > 100000 ? FinishLeft : MaxStep;
+        });
+    }
+};
+
+QString Text(const TControl* control)
+{
+    return QString::fromStdString(control->Caption());
+}
+
+// The money and its texts.
+QStringList Money()
+{
+    return {QString::number(Wallet), QString::number(PreviousWallet), QString::number(Stake),
+            Text(Form1->Label8), Text(Form1->Label9), Text(Form1->Label10)};
+}
+
+// The chosen deer, the chosen stake and whether "все" is offered.
+QStringList Choices()
+{
+    QStringList choices;
+    for (int lane = 1; lane <= LaneCount; ++lane)
+        choices << QString::number(Form1->ChoiceButton(lane)->Checked());
+    for (TRadioButton* option : {Form1->RadioButton8, Form1->RadioButton9, Form1->RadioButton10,
+                                 Form1->RadioButton11, Form1->RadioButton12, Form1->RadioButton13,
+                                 Form1->RadioButton14, Form1->RadioButton15})
+        choices << QString::number(option->Checked());
+    choices << QString::number(Form1->RadioButton15->Enabled());
+    return choices;
+}
+
+// Where each deer stands and the place beside it.
+QStringList Track()
+{
+    QStringList track;
+    for (int lane = 1; lane <= LaneCount; ++lane)
+        track << QStringLiteral("%1 %2").arg(Form1->DeerMarker(lane)->Left()).arg(Text(Form1->PlaceLabel(lane)));
+    return track;
+}
+
+QStringList LinedUpTrack()
+{
+    return QStringList(LaneCount, QStringLiteral("37 0"));
+}
+
+QList<bool> RaceScreen()
+{
+    return {Form1->GroupBox1->Visible(), Form1->Bevel1->Visible(), Form1->Panel6->Visible()};
+}
+
+const QList<bool> Shown{true, true, true};
+const QList<bool> Hidden{false, false, false};
+
+// Money that no race of these tests would leave behind, so any change shows.
+void OddMoney()
+{
+    Wallet = 4321;
+    PreviousWallet = 4421;
+    Stake = 100;
+    Form1->Label8->SetCaption("4321");
+    Form1->Label9->SetCaption("700");
+    Form1->Label10->SetCaption("-100");
+}
+
+// A whole race as the player runs it, chosen deer in lane 2 on "500": it
+// ends with lane 2 second and the wallet at 6000.
+bool PlayRace(CountedDraws& draws)
+{
+    Form1->FormActivate(Form1);
+    Form1->SpeedButton1Click(Form1->SpeedButton1);
+    Form1->ChoiceButton(2)->SetChecked(true);
+    Form1->RadioButton10->SetChecked(true);
+    draws.Install();
+    return Answer([] { Form1->Button3Click(Form1->Button3); }).isEmpty() && Wallet == 6000;
+}
+
+bool ShowActive()
+{
+    Form1->Show();
+    return QTest::qWaitForWindowActive(Form1->Widget());
+}
+
+} // namespace
+
+class CommandsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void goRefusesWithOneMessageAndChangesNothing_data()
+    {
+        QTest::addColumn<bool>("afterRace");
+        QTest::addColumn<int>("laneOneLeft");
+        QTest::addColumn<int>("chosenLane");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("message");
+        // laneOneLeft 0 leaves lane 1 where the race or the line-up left it.
+        QTest::newRow("second Марш after a race") << true << 0 << 2 << int(Qt::Key_Return) << BackToStart;
+        QTest::newRow("lane 1 one pixel past the start") << false << 38 << 4 << int(Qt::Key_Return) << BackToStart;
+        QTest::newRow("no deer chosen") << false << 0 << 0 << int(Qt::Key_Return) << ChooseDeer;
+        QTest::newRow("finished track and no deer chosen: start first")
+            << true << 0 << 0 << int(Qt::Key_Return) << BackToStart;
+        QTest::newRow("Esc closes the start message") << true << 0 << 5 << int(Qt::Key_Escape) << BackToStart;
+        QTest::newRow("Esc closes the choice message") << false << 0 << 0 << int(Qt::Key_Escape) << ChooseDeer;
+    }
+    void goRefusesWithOneMessageAndChangesNothing()
+    {
+        QFETCH(bool, afterRace);
+        QFETCH(int, laneOneLeft);
+        QFETCH(int, chosenLane);
+        QFETCH(int, key);
+        QFETCH(QString, message);
+        CountedDraws draws;
+        FreshForm form;
+        if (afterRace)
+            QVERIFY(PlayRace(draws));
+        else
+            Form1->SpeedButton1Click(Form1->SpeedButton1);
+        if (laneOneLeft)
+            Form1->DeerMarker(1)->SetLeft(laneOneLeft);
+        for (int lane = 1; lane <= LaneCount; ++lane)
+            Form1->ChoiceButton(lane)->SetChecked(lane == chosenLane);
+        OddMoney();
+        Form1->RadioButton11->SetChecked(true);
+        draws.count = 0;
+        draws.Install();
+        const QStringList money = Money();
+        const QStringList choices = Choices();
+        const QStringList track = Track();
+
+        const QList<SeenMessage> seen = Answer([] { Form1->Button3Click(Form1->Button3); }, key);
+
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen[0].title, QStringLiteral("Information"));
+        QCOMPARE(seen[0].text, message);
+        QCOMPARE(draws.count, 0);
+        QCOMPARE(Money(), money);
+        QCOMPARE(Choices(), choices);
+        QCOMPARE(Track(), track);
+    }
+
+    // Only lane 1 tells whether the deer are at the start.
+    void goLooksOnlyAtLaneOne()
+    {
+        CountedDraws draws;
+        FreshForm form;
+        Form1->FormActivate(Form1);
+        Form1->SpeedButton1Click(Form1->SpeedButton1);
+        for (int lane = 2; lane <= LaneCount; ++lane)
+            Form1->DeerMarker(lane)->SetLeft(300);
+        Form1->ChoiceButton(3)->SetChecked(true);
+        draws.Install();
+
+        const QList<SeenMessage> seen = Answer([] { Form1->Button3Click(Form1->Button3); });
+
+        QVERIFY(seen.isEmpty());
+        QCOMPARE(draws.count, LaneCount * 49);
+        QCOMPARE(Text(Form1->PlaceLabel(2)), QStringLiteral("1"));
+    }
+
+    void lineUpShowsTheRaceScreenAndResetsOnlyTheTrack_data()
+    {
+        QTest::addColumn<bool>("fromStartScreen");
+        QTest::addColumn<bool>("byButton");
+        QTest::newRow("lower picture, start screen") << true << false;
+        QTest::newRow("Настарт/Внимание, start screen") << true << true;
+        QTest::newRow("lower picture, race screen showing") << false << false;
+        QTest::newRow("Настарт/Внимание, race screen showing") << false << true;
+    }
+    void lineUpShowsTheRaceScreenAndResetsOnlyTheTrack()
+    {
+        QFETCH(bool, fromStartScreen);
+        QFETCH(bool, byButton);
+        CountedDraws draws;
+        FreshForm form;
+        QVERIFY(PlayRace(draws));
+        if (fromStartScreen)
+            Form1->Button4Click(Form1->Button4);
+        QCOMPARE(RaceScreen(), fromStartScreen ? Hidden : Shown);
+        OddMoney();
+        const QStringList money = Money();
+        const QStringList choices = Choices();
+
+        if (byButton)
+            Form1->Button2Click(Form1->Button2);
+        else
+            Form1->SpeedButton1Click(Form1->SpeedButton1);
+
+        QCOMPARE(RaceScreen(), Shown);
+        QCOMPARE(Track(), LinedUpTrack());
+        QCOMPARE(Money(), money);
+        QCOMPARE(Choices(), choices);
+    }
+
+    // "Закрыть" hides the race screen and nothing else; the next line-up
+    // brings it back with the deer at the start and the money as it was.
+    void closeKeepsTheRaceUntilTheNextLineUp()
+    {
+        CountedDraws draws;
+        FreshForm form;
+        QVERIFY(PlayRace(draws));
+        const QStringList money = Money();
+        const QStringList choices = Choices();
+        const QStringList track = Track();
+        QCOMPARE(money.mid(3), (QStringList{"6000", "3500", "1000"}));
+
+        Form1->Button4Click(Form1->Button4);
+
+        QCOMPARE(RaceScreen(), Hidden);
+        QCOMPARE(Track(), track);
+        QCOMPARE(Money(), money);
+        QCOMPARE(Choices(), choices);
+
+        Form1->SpeedButton1Click(Form1->SpeedButton1);
+
+        QCOMPARE(RaceScreen(), Shown);
+        QCOMPARE(Track(), LinedUpTrack());
+        QCOMPARE(Money(), money);
+        QCOMPARE(Choices(), choices);
+    }
+
+    // The window is already active, as it is once the game has started:
+    // closing the message must not start the wallet again.
+    void aboutMessageShowsTheCreditAndLeavesTheWallet()
+    {
+        FreshForm form;
+        QVERIFY(ShowActive());
+        QCOMPARE(Text(Form1->Label8), QStringLiteral("5000"));
+        Wallet = 777;
+        Form1->Label8->SetCaption("777");
+
+        QList<SeenMessage> seen;
+        for (int time = 1; time <= 2; ++time) {
+            seen += Answer([] { Form1->SpeedButton2Click(Form1->SpeedButton2); });
+            // The window system hands the focus back to the window.
+            Form1->Widget()->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(Form1->Widget()));
+        }
+
+        QCOMPARE(seen.size(), 2);
+        const QString start = QStringLiteral("Вельтарин 2000 ");
+        const QString end =
+            QStringLiteral("   Переделаю эту игрушку специально под ваши нужды.   Включу именное поздравление и т.п.");
+        for (const SeenMessage& message : seen) {
+            QCOMPARE(message.title, QStringLiteral("Information"));
+            QVERIFY2(message.text.startsWith(start), qPrintable(message.text));
+            QVERIFY2(message.text.endsWith(end), qPrintable(message.text));
+            const QString credit = message.text.mid(start.size(), message.text.size() - start.size() - end.size());
+            QVERIFY2(credit.contains(QStringLiteral("@example.org")), qPrintable(credit));
+            QVERIFY(!credit.startsWith(' ') && !credit.endsWith(' '));
+        }
+        QCOMPARE(Wallet, 777);
+        QCOMPARE(Text(Form1->Label8), QStringLiteral("777"));
+    }
+
+    void exitClosesTheWindowAndEndsTheLoop_data()
+    {
+        QTest::addColumn<bool>("raceScreen");
+        QTest::newRow("start screen") << false;
+        QTest::newRow("race screen") << true;
+    }
+    void exitClosesTheWindowAndEndsTheLoop()
+    {
+        QFETCH(bool, raceScreen);
+        CountedDraws draws;
+        FreshForm form;
+        QVERIFY(ShowActive());
+        if (raceScreen)
+            QVERIFY(PlayRace(draws));
+        bool fellBack = false;
+        QTimer fallback;
+        fallback.setSingleShot(true);
+        QObject::connect(&fallback, &QTimer::timeout, [&] {
+            fellBack = true;
+            QCoreApplication::exit(2);
+        });
+        fallback.start(5000);
+        QTimer::singleShot(0, Form1->Widget(), [] { QTest::mouseClick(Form1->Button1->Widget(), Qt::LeftButton); });
+
+        const int code = QApplication::exec();
+
+        QVERIFY(!fellBack);
+        QCOMPARE(code, 0);
+        QVERIFY(!Form1->Widget()->isVisible());
+    }
+
+    // A click on "Марш" made while the deer run waits for the race to end and
+    // is then handled like any other: the track is finished, so it is refused.
+    void clickDuringARaceWaitsForItsEnd()
+    {
+        CountedDraws draws;
+        FreshForm form;
+        QVERIFY(ShowActive());
+        Form1->SpeedButton1Click(Form1->SpeedButton1);
+        Form1->ChoiceButton(2)->SetChecked(true);
+        Form1->RadioButton9->SetChecked(true);
+        draws.onDraw = [](int draw) {
+            if (draw != 10)
+                return;
+            QWidget* go = Form1->Button3->Widget();
+            const QPointF at = QPointF(go->rect().center());
+            const QPointF global = QPointF(go->mapToGlobal(go->rect().center()));
+            QCoreApplication::postEvent(
+                go, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+            QCoreApplication::postEvent(
+                go, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+        };
+        draws.Install();
+
+        const QList<SeenMessage> duringRace = Answer([] { Form1->Button3Click(Form1->Button3); });
+
+        QVERIFY(duringRace.isEmpty());
+        QCOMPARE(draws.count, LaneCount * 93);
+        QStringList expected;
+        for (int lane = 1; lane <= LaneCount; ++lane)
+            expected << QStringLiteral("595 %1").arg(lane);
+        QCOMPARE(Track(), expected);
+        QCOMPARE(Text(Form1->Label8), QStringLiteral("5200"));
+        const QStringList money = Money();
+
+        const QList<SeenMessage> afterRace = Answer([] { QCoreApplication::processEvents(); });
+
+        QCOMPARE(afterRace.size(), 1);
+        QCOMPARE(afterRace[0].text, BackToStart);
+        QCOMPARE(draws.count, LaneCount * 93);
+        QCOMPARE(Track(), expected);
+        QCOMPARE(Money(), money);
+    }
+};
+
+QTEST_MAIN(CommandsTest)
+#include "tst_commands.moc"
