@@ -50,6 +50,16 @@ protected:
         return QWidget::event(event);
     }
 
+    // A window of fixed size is never maximized or made full-screen, whoever
+    // asks: the window manager may still offer it.
+    void changeEvent(QEvent* event) override
+    {
+        constexpr Qt::WindowStates growing = Qt::WindowMaximized | Qt::WindowFullScreen;
+        if (event->type() == QEvent::WindowStateChange && !m_owner->m_sizeable && (windowState() & growing))
+            setWindowState(windowState() & ~growing);
+        QWidget::changeEvent(event);
+    }
+
     void keyPressEvent(QKeyEvent* event) override
     {
         if (event->key() == Qt::Key_Space && event->modifiers() == Qt::AltModifier)
@@ -161,7 +171,8 @@ void TForm::Show()
         window->setMaximumSize(info.ptMaxTrackSize.x - NonClientWidth, info.ptMaxTrackSize.y - NonClientHeight);
         Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
             | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
-        if (IsSizeable())
+        m_sizeable = IsSizeable();
+        if (m_sizeable)
             flags |= Qt::WindowMaximizeButtonHint;
         window->setWindowFlags(flags);
 

@@ -64,6 +64,7 @@ private:
     int m_designTop = 0;
     bool m_activated = false;
     bool m_shown = false;
+    bool m_sizeable = true;
     TSystemMenu* m_systemMenu;
 };
 

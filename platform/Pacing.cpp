@@ -11,9 +11,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// One control's repaint on a display of the game's time. A race is some seven
-// hundred to a thousand repaints, about three seconds to watch.
-constexpr auto RepaintTime = std::chrono::microseconds(3200);
+// One control's repaint on a display of the game's time. A race is some 170
+// ticks of seven repaints, about three seconds to watch (make bench).
+constexpr auto RepaintTime = std::chrono::microseconds(2500);
 
 } // namespace
 

@@ -7,7 +7,7 @@ packages=(
     cmake make g++ pkg-config
     qt6-base-dev libgl-dev
     fonts-liberation2
-    xvfb openbox xdotool x11-utils
+    xvfb openbox xdotool x11-utils imagemagick
 )
 
 missing=()

@@ -52,6 +52,23 @@ private slots:
         QVERIFY(flags & Qt::WindowSystemMenuHint);
     }
 
+    void windowRefusesToGrowByItsState_data()
+    {
+        QTest::addColumn<Qt::WindowState>("state");
+        QTest::newRow("maximized") << Qt::WindowMaximized;
+        QTest::newRow("full screen") << Qt::WindowFullScreen;
+    }
+    void windowRefusesToGrowByItsState()
+    {
+        QFETCH(Qt::WindowState, state);
+        QVERIFY(ShowAndActivate());
+        QWidget* window = Form1->Widget();
+        window->setWindowState(state);
+        QCoreApplication::processEvents();
+        QVERIFY2(!(window->windowState() & state), "the window took the growing state");
+        QCOMPARE(window->size(), QSize(672, 409));
+    }
+
     void windowIsCentredOnTheScreen()
     {
         QVERIFY(ShowAndActivate());

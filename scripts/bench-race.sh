@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Times races on a real display: builds the race benchmark, starts a private X
+# server with a window manager and runs it there. It prints each race's time,
+# its ticks and repaints, the median, peak memory, and PASS or FAIL for the goal
+# "the median race lasts 2 to 4 seconds".
+# Usage: scripts/bench-race.sh [BUILD_DIR] [-- BENCH_ARGS...]   (BUILD_DIR defaults to ./build)
+# Needs Debian's xvfb and openbox. Exit code: the benchmark's (0 PASS, 1 FAIL),
+# 2 if it could not run.
+set -u
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=$root/build
+if [ $# -gt 0 ] && [ "$1" != "--" ]; then
+    build=$1
+    shift
+fi
+[ "${1:-}" = "--" ] && shift
+
+for tool in Xvfb openbox xprop timeout cmake; do
+    command -v "$tool" >/dev/null || { echo "missing $tool (scripts/setup.sh installs it)" >&2; exit 2; }
+done
+[ -f "$build/CMakeCache.txt" ] || { echo "no build in $build: cmake -S $root -B $build first" >&2; exit 2; }
+
+cmake --build "$build" --target bench_race -j2 >/dev/null || {
+    echo "building bench_race in $build failed (is tests/bench added to the build?)" >&2
+    exit 2
+}
+bench=$(find "$build" -type f -name bench_race -perm -u+x | head -n 1)
+[ -n "$bench" ] || { echo "bench_race was not built in $build" >&2; exit 2; }
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/veltarin-bench.XXXXXX")
+started=()
+cleanup() {
+    local i pid
+    for ((i = ${#started[@]} - 1; i >= 0; i--)); do
+        pid=${started[i]}
+        kill "$pid" 2>/dev/null || continue
+        for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+        kill -9 "$pid" 2>/dev/null
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM HUP
+
+# The first free display from 150 on; Xvfb writes the number to descriptor 3
+# once it listens, so a number another run took meanwhile shows as a server
+# that ended.
+display=
+for n in $(seq 150 399); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    : >"$work/ready"
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -displayfd 3 3>"$work/ready" >/dev/null 2>&1 &
+    pid=$!
+    started+=("$pid")
+    for _ in $(seq 100); do
+        [ -s "$work/ready" ] && { display=:$n; break; }
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    [ -n "$display" ] && break
+    kill "$pid" 2>/dev/null
+done
+[ -n "$display" ] || { echo "could not start Xvfb" >&2; exit 2; }
+export DISPLAY=$display
+mkdir -m 700 "$work/runtime" && export XDG_RUNTIME_DIR=$work/runtime
+
+openbox >/dev/null 2>&1 &
+started+=("$!")
+for _ in $(seq 100); do
+    timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.2
+done
+
+echo "bench_race on $DISPLAY (Xvfb and openbox): $bench"
+env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY timeout -s KILL 900 "$bench" "$@" &
+started+=("$!")
+wait "$!"

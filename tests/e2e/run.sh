@@ -1,0 +1,404 @@
+#!/usr/bin/env bash
+# End-to-end checks of the real program on private X servers: the window as
+# the window manager sees it, a play-through with real clicks, the start
+# without a display, and a race on a bare X server with no window manager.
+# Usage: tests/e2e/run.sh PATH/TO/Veltarin
+# Prints one line per check and exits non-zero if any check failed.
+# Needs Debian's xvfb, openbox, xdotool, x11-utils and imagemagick.
+set -u
+
+program=${1:?usage: run.sh PATH/TO/Veltarin}
+program=$(readlink -f "$program")
+[ -x "$program" ] || { echo "FAIL: no program at $program"; exit 1; }
+for tool in Xvfb openbox xdotool xwininfo xprop import convert timeout; do
+    command -v "$tool" >/dev/null || {
+        echo "FAIL: $tool is missing (apt-get install -y xvfb openbox xdotool x11-utils imagemagick)"
+        exit 1
+    }
+done
+
+title="Вельтарин 2000"
+screen_w=1280
+screen_h=1024
+client_w=672
+client_h=409
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/veltarin-e2e.XXXXXX")
+mkdir -m 700 "$work/runtime"
+started=()
+
+# Ends what this script started, the game first, each with a bounded wait.
+cleanup() {
+    local i pid
+    for ((i = ${#started[@]} - 1; i >= 0; i--)); do
+        pid=${started[i]}
+        kill "$pid" 2>/dev/null || continue
+        for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+        kill -9 "$pid" 2>/dev/null
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM HUP
+
+failures=0
+pass() { echo "PASS: $*"; }
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+check() { # check DESCRIPTION COMMAND...: one line for the outcome of COMMAND
+    local what=$1
+    shift
+    if "$@"; then pass "$what"; else fail "$what"; fi
+}
+
+# Every call to the X server is bounded, so a stuck server fails a check
+# instead of hanging the run.
+X() { timeout 20 "$@"; }
+
+# wait_for SECONDS COMMAND...: polls COMMAND until it succeeds; false if it
+# never did, or at once if it answers 2 (no point in waiting).
+wait_for() {
+    local deadline=$((SECONDS + $1)) rc
+    shift
+    while :; do
+        "$@"
+        rc=$?
+        [ $rc -eq 0 ] && return 0
+        [ $rc -eq 2 ] && return 1
+        [ $SECONDS -lt $deadline ] || return 1
+        sleep 0.2
+    done
+}
+
+# Starts an X server on the first free display from 150 on and sets DISPLAY.
+# Xvfb writes its display number to the given descriptor once it listens, so a
+# number taken meanwhile by another run shows as a server that ended instead.
+start_x() {
+    local n=150 ready=$work/xready.$RANDOM pid
+    while [ $n -lt 400 ]; do
+        if [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ]; then
+            n=$((n + 1))
+            continue
+        fi
+        : >"$ready"
+        Xvfb :$n -screen 0 ${screen_w}x${screen_h}x24 -nolisten tcp -displayfd 3 3>"$ready" >/dev/null 2>&1 &
+        pid=$!
+        started+=("$pid")
+        for _ in $(seq 100); do
+            [ -s "$ready" ] && { export DISPLAY=:$n; return 0; }
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill "$pid" 2>/dev/null
+        n=$((n + 1))
+    done
+    return 1
+}
+
+wm_running() { X xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
+start_openbox() {
+    openbox >/dev/null 2>&1 &
+    started+=("$!")
+    wait_for 20 wm_running
+}
+
+# Starts the game (as the given path) on $DISPLAY; sets game_pid.
+start_game() {
+    env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$work/runtime" "$1" >"$work/game.out" 2>"$work/game.err" &
+    game_pid=$!
+    started+=("$game_pid")
+}
+
+find_window() {
+    win=$(X xdotool search --all --pid "$game_pid" --name "^$title\$" 2>/dev/null | head -n 1)
+    [ -n "$win" ]
+}
+
+# Running, and not a dead process that is only waiting to be reaped.
+game_alive() {
+    local state
+    state=$(sed 's/.*) //' "/proc/$game_pid/stat" 2>/dev/null | cut -d' ' -f1)
+    [ -n "$state" ] && [ "$state" != Z ]
+}
+
+# Waits for the game to end by itself and sets game_rc; false if it did not.
+game_ended() {
+    wait_for 15 eval '! game_alive' || return 1
+    wait "$game_pid"
+    game_rc=$?
+    return 0
+}
+
+click() { X xdotool mousemove --window "$win" "$1" "$2" click 1 2>/dev/null; }
+
+# Screenshots of the game's client area.
+shot() { X import -window "$win" "$work/$1.png" 2>/dev/null; }
+pixel() { # pixel SHOT X Y: "r,g,b"
+    X convert "$work/$1.png" -format "%[fx:int(255*p{$2,$3}.r+.5)],%[fx:int(255*p{$2,$3}.g+.5)],%[fx:int(255*p{$2,$3}.b+.5)]" info:
+}
+region() { # region SHOT WxH+X+Y: a fingerprint of that part of the shot
+    X convert "$work/$1.png" -crop "$2" +repage rgb:- | md5sum | cut -d' ' -f1
+}
+
+# Where the controls are, in client coordinates (their centres unless said).
+lower_picture=(336 284)
+exit_button=(605 386)
+lane1_choice=(20 28)      # the option circle of RadioButton1
+stake_5000=(246 304)      # RadioButton13
+stake_all=(246 336)       # RadioButton15, "все"
+go_button=(605 300)       # Button3 "Марш"
+close_button=(605 332)    # Button4 "Закрыть"
+finish_line=(596 26)      # Shape16, in lane 1
+banner=(100 150)          # StaticText1, the greeting
+wallet_area=100x20+30+292 # Label8 on Panel3
+lane1_choice_area=16x16+14+20
+stake_5000_area=16x16+240+296
+place_area() { echo "14x22+653+$((19 + 32 * ($1 - 1)))"; } # Label1 … Label7
+
+red_finish() { shot probe && [ "$(pixel probe "${finish_line[@]}")" = "255,0,0" ]; }
+blue_banner() { shot probe && [ "$(pixel probe "${banner[@]}")" = "0,0,255" ]; }
+
+message_box() { info=$(X xdotool search --all --pid "$game_pid" --name '^Information$' 2>/dev/null | head -n 1); [ -n "$info" ]; }
+no_message_box() { ! X xdotool search --all --pid "$game_pid" --name '^Information$' >/dev/null 2>&1; }
+message_focused() { [ "$(X xdotool getactivewindow 2>/dev/null)" = "$info" ]; }
+message_width() { X xwininfo -id "$info" | awk '/^ *Width:/ { print $2 }'; }
+
+# Answers the open message with Enter once it has the keyboard.
+answer_message() {
+    if ! wait_for 5 message_focused; then
+        X xdotool windowactivate "$info" >/dev/null 2>&1
+        wait_for 10 message_focused || return 1
+    fi
+    X xdotool key Return && wait_for 15 no_message_box
+}
+
+# True once every place label shows something other than the "0" of the
+# line-up, which happens only when a race has been ranked and the window
+# takes events again.
+ranked() {
+    game_alive || return 2
+    shot after || return 1
+    local lane
+    for lane in 1 2 3 4 5 6 7; do
+        [ "$(region after "$(place_area $lane)")" != "$zero_place" ] || return 1
+    done
+}
+# Lined up: the seven place labels show one and the same text, lane 1's.
+places_alike() {
+    local lane
+    for lane in 2 3 4 5 6 7; do
+        [ "$(region lined_up "$(place_area $lane)")" = "$zero_place" ] || return 1
+    done
+}
+# The seven place labels show seven different texts.
+places_distinct() {
+    local lane
+    for lane in 1 2 3 4 5 6 7; do region after "$(place_area $lane)"; done | sort -u | wc -l | grep -qx 7
+}
+
+# --- No display ---------------------------------------------------------------
+
+# no_display DESCRIPTION ENV...: the program must end at once with one line on
+# stderr and an exit code of its own, not a signal, and leave no core file.
+no_display() {
+    local what=$1
+    shift
+    local dir=$work/nodisplay.$RANDOM rc lines
+    mkdir -p "$dir"
+    (cd "$dir" && timeout -s KILL 20 env "$@" "$program" >out 2>err)
+    rc=$?
+    lines=$(wc -l <"$dir/err")
+    if [ $rc -ne 0 ] && [ $rc -lt 128 ] && [ "$lines" -eq 1 ] && [ -s "$dir/err" ] \
+        && [ -z "$(find "$dir" -name 'core*')" ]; then
+        pass "$what: exit code $rc, one line: $(cat "$dir/err")"
+    else
+        fail "$what: exit code $rc (want 1 … 127), $lines line(s) on stderr (want 1)"
+        sed 's/^/    /' "$dir/err" | head -n 5
+    fi
+}
+
+no_display "no DISPLAY" -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM
+dead=987
+while [ -e /tmp/.X11-unix/X$dead ] || [ -e /tmp/.X$dead-lock ]; do dead=$((dead + 1)); done
+no_display "DISPLAY=:$dead with no server there" -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:$dead
+
+# --- With a window manager ----------------------------------------------------
+
+if ! start_x; then
+    fail "could not start Xvfb"
+    exit 1
+fi
+if ! start_openbox; then
+    fail "openbox did not start on $DISPLAY"
+    exit 1
+fi
+start_game "$program"
+if ! wait_for 30 find_window; then
+    fail "the window \"$title\" appears"
+    sed 's/^/    /' "$work/game.err" | head -n 5
+    exit 1
+fi
+pass "the window \"$title\" appears"
+
+frame_known() { X xprop -id "$win" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '= '; }
+actions_known() { X xprop -id "$win" _NET_WM_ALLOWED_ACTIONS 2>/dev/null | grep -q '= '; }
+wait_for 20 frame_known
+wait_for 20 actions_known
+
+client_size() { X xwininfo -id "$win" | awk '/^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print w "x" h }'; }
+client_origin() { X xwininfo -id "$win" | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 } END { print x, y }'; }
+
+size=$(client_size)
+check "client area is ${client_w}x${client_h} (is $size)" [ "$size" = "${client_w}x${client_h}" ]
+
+# The frame that the window manager drew must sit in the middle of the screen.
+read -r cx cy <<<"$(client_origin)"
+read -r fl fr ft fb <<<"$(X xprop -id "$win" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,/ /g')"
+outer_cx=$((cx - fl + (client_w + fl + fr) / 2))
+outer_cy=$((cy - ft + (client_h + ft + fb) / 2))
+dx=$((outer_cx - screen_w / 2))
+dy=$((outer_cy - screen_h / 2))
+check "centred: the frame's centre ($outer_cx,$outer_cy) is within 8 px of the screen's" \
+    [ "${dx#-}" -le 8 -a "${dy#-}" -le 8 ]
+
+hints=$(X xprop -id "$win" WM_NORMAL_HINTS)
+min=$(sed -n 's/.*minimum size: \([0-9]*\) by \([0-9]*\).*/\1x\2/p' <<<"$hints")
+max=$(sed -n 's/.*maximum size: \([0-9]*\) by \([0-9]*\).*/\1x\2/p' <<<"$hints")
+check "size hints: minimum $min and maximum $max are both ${client_w}x${client_h}" \
+    [ "$min" = "${client_w}x${client_h}" -a "$max" = "${client_w}x${client_h}" ]
+
+# The window can be moved, minimized and closed, but neither resized nor
+# maximized.
+actions=$(X xprop -id "$win" _NET_WM_ALLOWED_ACTIONS)
+allowed() {
+    local action
+    for action in MOVE MINIMIZE CLOSE; do grep -q "_NET_WM_ACTION_$action\b" <<<"$actions" || return 1; done
+    ! grep -q -E "_NET_WM_ACTION_(RESIZE|MAXIMIZE_HORZ|MAXIMIZE_VERT)\b" <<<"$actions"
+}
+check "the window manager offers move, minimize and close, but no resize and no maximize" allowed
+
+# Asks for a new size, then for a move; once the move has been carried out the
+# window manager has dealt with the resize request that came before it.
+read -r x0 y0 <<<"$(client_origin)"
+moved() { [ "$(client_origin)" != "$x0 $y0" ]; }
+X xdotool windowsize "$win" 800 600 windowmove "$win" 40 40
+if wait_for 10 moved; then
+    size=$(client_size)
+    check "a resize to 800x600 leaves the client area ${client_w}x${client_h} (is $size)" \
+        [ "$size" = "${client_w}x${client_h}" ]
+else
+    fail "the window manager did not carry out a move request after the resize request"
+fi
+X xdotool windowmove "$win" $((x0 - fl)) $((y0 - ft))
+
+class=$(X xprop -id "$win" WM_CLASS)
+check "WM_CLASS names the program \"Veltarin\" ($class)" grep -q '"Veltarin"' <<<"$class"
+
+# Play-through.
+check "the start screen shows the greeting" wait_for 15 blue_banner
+no_track() { [ "$(pixel probe "${finish_line[@]}")" != "255,0,0" ]; }
+check "the start screen shows no track" no_track
+click "${lower_picture[@]}"
+check "a click on the lower picture opens the race screen (red finish line)" wait_for 15 red_finish
+
+click "${go_button[@]}"
+if wait_for 15 message_box; then
+    pass "\"Марш\" with no deer chosen shows \"Information\""
+    width_choose=$(message_width)
+    check "Enter closes the message" answer_message
+else
+    fail "\"Марш\" with no deer chosen shows \"Information\""
+fi
+
+shot lined_up
+zero_place=$(region lined_up "$(place_area 1)")
+check "the seven place labels read alike before the race" places_alike
+click "${lane1_choice[@]}"
+click "${stake_5000[@]}"
+chosen() { shot chosen && [ "$(region chosen $lane1_choice_area)" != "$(region lined_up $lane1_choice_area)" ] \
+    && [ "$(region chosen $stake_5000_area)" != "$(region lined_up $stake_5000_area)" ]; }
+check "clicks choose lane 1 and the stake 5000" wait_for 10 chosen
+wallet_before=$(region chosen "$wallet_area")
+
+click "${go_button[@]}"
+if wait_for 120 ranked; then
+    pass "\"Марш\" runs a race and the place labels show its result"
+    check "the seven places are seven different numbers" places_distinct
+    check "the wallet changed after a race on 5000" \
+        [ "$(region after "$wallet_area")" != "$wallet_before" ]
+else
+    fail "\"Марш\" runs a race and the place labels show its result"
+fi
+
+click "${go_button[@]}"
+if wait_for 15 message_box; then
+    pass "a second \"Марш\" without a line-up shows \"Information\""
+    width_return=$(message_width)
+    check "it is the longer \"return the deer\" message (${width_return} px wide, the other ${width_choose:-?} px)" \
+        [ "${width_return:-0}" -gt "${width_choose:-10000}" ]
+    check "Enter closes the message" answer_message
+else
+    fail "a second \"Марш\" without a line-up shows \"Information\""
+fi
+
+click "${close_button[@]}"
+check "\"Закрыть\" brings the start screen back" wait_for 15 blue_banner
+
+click "${exit_button[@]}"
+if game_ended; then
+    check "\"Выход\" ends the program with exit code 0 (is $game_rc)" [ "$game_rc" -eq 0 ]
+else
+    fail "\"Выход\" ends the program"
+fi
+
+# --- A bare X server: nothing gives the window the focus ----------------------
+
+if ! start_x; then
+    fail "could not start a second Xvfb"
+    exit 1
+fi
+# The title comes from the program file's name: a link named VELTARIN.bin
+# still makes "Veltarin".
+ln -s "$program" "$work/VELTARIN.bin"
+start_game "$work/VELTARIN.bin"
+if wait_for 30 find_window; then
+    pass "without a window manager the window appears"
+    class=$(X xprop -id "$win" WM_CLASS)
+    check "run as VELTARIN.bin, WM_CLASS still names \"Veltarin\" ($class)" grep -q '"Veltarin"' <<<"$class"
+
+    click "${lower_picture[@]}"
+    check "the first click opens the race screen" wait_for 15 red_finish
+    # The first click activated the window, which puts 5000 in the wallet:
+    # the same pixels as under the window manager.
+    shot lined_up
+    zero_place=$(region lined_up "$(place_area 1)")
+    check "the seven place labels read alike before the race" places_alike
+    check "the wallet shows what it showed under the window manager" \
+        [ "$(region lined_up "$wallet_area")" = "$wallet_before" ]
+    # "все" reads the wallet back from its text, which fails on anything but
+    # a number.
+    click "${lane1_choice[@]}"
+    click "${stake_all[@]}"
+    click "${go_button[@]}"
+    if wait_for 120 ranked; then
+        pass "a race on the stake \"все\" runs and is ranked"
+        check "the wallet changed after the race" [ "$(region after "$wallet_area")" != "$wallet_before" ]
+    else
+        fail "a race on the stake \"все\" runs and is ranked"
+    fi
+    check "the program is still running after the race" game_alive
+    click "${exit_button[@]}"
+    if game_ended; then
+        check "\"Выход\" ends the program with exit code 0 (is $game_rc)" [ "$game_rc" -eq 0 ]
+    else
+        fail "\"Выход\" ends the program"
+    fi
+else
+    fail "without a window manager the window appears"
+fi
+
+if [ $failures -ne 0 ]; then
+    echo "$failures check(s) failed"
+    exit 1
+fi
+echo "all checks passed"
