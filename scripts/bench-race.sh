@@ -29,48 +29,12 @@ bench=$(find "$build" -type f -name bench_race -perm -u+x | head -n 1)
 [ -n "$bench" ] || { echo "bench_race was not built in $build" >&2; exit 2; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/veltarin-bench.XXXXXX")
-started=()
-cleanup() {
-    local i pid
-    for ((i = ${#started[@]} - 1; i >= 0; i--)); do
-        pid=${started[i]}
-        kill "$pid" 2>/dev/null || continue
-        for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-        kill -9 "$pid" 2>/dev/null
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM HUP
+# shellcheck source=../tests/e2e/xsession.sh
+source "$root/tests/e2e/xsession.sh"
 
-# The first free display from 150 on; Xvfb writes the number to descriptor 3
-# once it listens, so a number another run took meanwhile shows as a server
-# that ended.
-display=
-for n in $(seq 150 399); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    : >"$work/ready"
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -displayfd 3 3>"$work/ready" >/dev/null 2>&1 &
-    pid=$!
-    started+=("$pid")
-    for _ in $(seq 100); do
-        [ -s "$work/ready" ] && { display=:$n; break; }
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    [ -n "$display" ] && break
-    kill "$pid" 2>/dev/null
-done
-[ -n "$display" ] || { echo "could not start Xvfb" >&2; exit 2; }
-export DISPLAY=$display
+start_x || { echo "could not start Xvfb" >&2; exit 2; }
 mkdir -m 700 "$work/runtime" && export XDG_RUNTIME_DIR=$work/runtime
-
-openbox >/dev/null 2>&1 &
-started+=("$!")
-for _ in $(seq 100); do
-    timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.2
-done
+start_openbox || { echo "could not start openbox" >&2; exit 2; }
 
 echo "bench_race on $DISPLAY (Xvfb and openbox): $bench"
 env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY timeout -s KILL 900 "$bench" "$@" &

@@ -24,22 +24,9 @@ client_w=672
 client_h=409
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/veltarin-e2e.XXXXXX")
+# shellcheck source=xsession.sh
+source "$(dirname "${BASH_SOURCE[0]}")/xsession.sh"
 mkdir -m 700 "$work/runtime"
-started=()
-
-# Ends what this script started, the game first, each with a bounded wait.
-cleanup() {
-    local i pid
-    for ((i = ${#started[@]} - 1; i >= 0; i--)); do
-        pid=${started[i]}
-        kill "$pid" 2>/dev/null || continue
-        for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-        kill -9 "$pid" 2>/dev/null
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM HUP
 
 failures=0
 pass() { echo "PASS: $*"; }
@@ -52,56 +39,6 @@ check() { # check DESCRIPTION COMMAND...: one line for the outcome of COMMAND
 
 # Every call to the X server is bounded, so a stuck server fails a check
 # instead of hanging the run.
-X() { timeout 20 "$@"; }
-
-# wait_for SECONDS COMMAND...: polls COMMAND until it succeeds; false if it
-# never did, or at once if it answers 2 (no point in waiting).
-wait_for() {
-    local deadline=$((SECONDS + $1)) rc
-    shift
-    while :; do
-        "$@"
-        rc=$?
-        [ $rc -eq 0 ] && return 0
-        [ $rc -eq 2 ] && return 1
-        [ $SECONDS -lt $deadline ] || return 1
-        sleep 0.2
-    done
-}
-
-# Starts an X server on the first free display from 150 on and sets DISPLAY.
-# Xvfb writes its display number to the given descriptor once it listens, so a
-# number taken meanwhile by another run shows as a server that ended instead.
-start_x() {
-    local n=150 ready=$work/xready.$RANDOM pid
-    while [ $n -lt 400 ]; do
-        if [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ]; then
-            n=$((n + 1))
-            continue
-        fi
-        : >"$ready"
-        Xvfb :$n -screen 0 ${screen_w}x${screen_h}x24 -nolisten tcp -displayfd 3 3>"$ready" >/dev/null 2>&1 &
-        pid=$!
-        started+=("$pid")
-        for _ in $(seq 100); do
-            [ -s "$ready" ] && { export DISPLAY=:$n; return 0; }
-            kill -0 "$pid" 2>/dev/null || break
-            sleep 0.1
-        done
-        kill "$pid" 2>/dev/null
-        n=$((n + 1))
-    done
-    return 1
-}
-
-wm_running() { X xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-
-start_openbox() {
-    openbox >/dev/null 2>&1 &
-    started+=("$!")
-    wait_for 20 wm_running
-}
-
 # Starts the game (as the given path) on $DISPLAY; sets game_pid.
 start_game() {
     env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$work/runtime" "$1" >"$work/game.out" 2>"$work/game.err" &
