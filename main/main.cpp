@@ -43,12 +43,14 @@ const TFont BoldFont{"MS Sans Serif", 11, true, clWindowText, DEFAULT_CHARSET};
 
 using Handler = void (TForm1::*)(TObject*);
 
+constexpr TColor ParentColor = 0xFFFFFFFF;
+
 // How a control looks beyond its place and text. Anything left out is the
 // control's default: its parent's colour and font, a white solid brush, no
 // border, shown.
 struct Look {
     const TFont* font = nullptr;
-    TColor color = 0xFFFFFFFF;
+    TColor color = ParentColor;
     TColor brush = clWhite;
     TBrushStyle brushStyle = bsSolid;
     bool sunken = false;
@@ -57,7 +59,6 @@ struct Look {
     const char* picture = nullptr;
     Handler onClick = nullptr;
 };
-constexpr TColor ParentColor = 0xFFFFFFFF;
 
 const Look Plain{};
 const Look LowerPicture{.picture = "lower.bmp", .onClick = &TForm1::SpeedButton1Click};
@@ -113,7 +114,6 @@ const std::vector<Row>& Layout()
             {&TForm1::Button1, "Button1", Window, 552, 374, 107, 25, "Выход", 2, &ExitButton},
             {&TForm1::Panel6, "Panel6", Window, 8, 368, 529, 33, "", 3, &Hidden},
         };
-        const char* const laneNames[] = {"1", "2", "3", "4", "5", "6", "7"};
         const auto lanes = [&](auto members, const char* kind, int firstNumber, Container parent, int left,
                                int top, int width, int height, auto text, auto tabOrder, const Look* look) {
             for (int k = 0; k < 7; ++k) {
@@ -139,7 +139,7 @@ const std::vector<Row>& Layout()
         r.push_back({&TForm1::Shape16, "Shape16", &TForm1::Panel1, 584, 8, 9, 217, "", NoTab, &FinishLine});
         lanes(FinishBoxes, "Shape", 17, &TForm1::Panel1, 592, 8, 33, 25, none, noTab, &FinishBox);
         lanes(ChoiceButtons, "RadioButton", 1, &TForm1::Panel1, 6, 12, 25, 17,
-              [&](int k) { return String(laneNames[k]); }, [](int k) { return k; }, &Plain);
+              [](int k) { return std::to_string(k + 1); }, [](int k) { return k; }, &Plain);
         lanes(DeerMarkers, "StaticText", 2, &TForm1::Panel1, 37, 12, 16, 17,
               [](int) { return String("o<"); }, [](int k) { return k + 7; }, &Deer);
 

@@ -92,8 +92,10 @@ void TControl::ApplyFont()
     m_widget->setFont(Classic::ToQFont(m_font));
     QPalette pal = m_widget->palette();
     const QColor text = Classic::ToQColor(m_font.Color);
-    for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-        pal.setColor(QPalette::Active, role, text), pal.setColor(QPalette::Inactive, role, text);
+    for (auto group : {QPalette::Active, QPalette::Inactive}) {
+        for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+            pal.setColor(group, role, text);
+    }
     m_widget->setPalette(pal);
 }
 

@@ -171,7 +171,7 @@ void TForm::Show()
         window->setMaximumSize(info.ptMaxTrackSize.x - NonClientWidth, info.ptMaxTrackSize.y - NonClientHeight);
         Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
             | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
-        m_sizeable = IsSizeable();
+        m_sizeable = IsSizeable(info);
         if (m_sizeable)
             flags |= Qt::WindowMaximizeButtonHint;
         window->setWindowFlags(flags);
@@ -200,11 +200,10 @@ void TForm::Close()
     Widget()->close();
 }
 
-bool TForm::IsSizeable()
+bool TForm::IsSizeable(const TMinMaxInfo& info)
 {
-    // The window can be sized if either tracking limit lets it, if any point of
+    // The window can be sized if its tracking limits let it, if any point of
     // its border answers as a sizing border, or if its system menu offers Size.
-    const TMinMaxInfo info = SendGetMinMaxInfo();
     if (!(info.ptMinTrackSize == info.ptMaxTrackSize))
         return true;
     const QRect outer = OuterRect(Widget());

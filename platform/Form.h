@@ -57,7 +57,7 @@ private:
     friend class FormWidget;
     void RaiseActivate();
     void ShowSystemMenu();
-    bool IsSizeable();
+    bool IsSizeable(const TMinMaxInfo& info);
 
     TPosition m_position = poDesigned;
     int m_designLeft = 0;
