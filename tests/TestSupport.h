@@ -37,6 +37,13 @@ public:
     FreshForm& operator=(const FreshForm&) = delete;
 };
 
+// Shows the window as the program does and waits until it is the active one.
+inline bool ShowAndActivate()
+{
+    Form1->Show();
+    return QTest::qWaitForWindowActive(Form1->Widget());
+}
+
 // Everything one modal message showed.
 struct SeenMessage {
     QString title;

@@ -115,12 +115,6 @@ bool PlayRace(CountedDraws& draws)
     return Answer([] { Form1->Button3Click(Form1->Button3); }).isEmpty() && Wallet == 6000;
 }
 
-bool ShowActive()
-{
-    Form1->Show();
-    return QTest::qWaitForWindowActive(Form1->Widget());
-}
-
 } // namespace
 
 class CommandsTest : public QObject {
@@ -263,7 +257,7 @@ private slots:
     void aboutMessageShowsTheCreditAndLeavesTheWallet()
     {
         FreshForm form;
-        QVERIFY(ShowActive());
+        QVERIFY(ShowAndActivate());
         QCOMPARE(Text(Form1->Label8), QStringLiteral("5000"));
         Wallet = 777;
         Form1->Label8->SetCaption("777");
@@ -303,7 +297,7 @@ private slots:
         QFETCH(bool, raceScreen);
         CountedDraws draws;
         FreshForm form;
-        QVERIFY(ShowActive());
+        QVERIFY(ShowAndActivate());
         if (raceScreen)
             QVERIFY(PlayRace(draws));
         bool fellBack = false;
@@ -329,7 +323,7 @@ private slots:
     {
         CountedDraws draws;
         FreshForm form;
-        QVERIFY(ShowActive());
+        QVERIFY(ShowAndActivate());
         Form1->SpeedButton1Click(Form1->SpeedButton1);
         Form1->ChoiceButton(2)->SetChecked(true);
         Form1->RadioButton9->SetChecked(true);

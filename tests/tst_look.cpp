@@ -104,8 +104,7 @@ private slots:
     void init()
     {
         m_form = std::make_unique<FreshForm>();
-        Form1->Show();
-        QVERIFY(QTest::qWaitForWindowActive(Form1->Widget()));
+        QVERIFY(ShowAndActivate());
     }
     void cleanup() { m_form.reset(); }
 

@@ -13,12 +13,6 @@ QPoint ClientOrigin()
     return Form1->Widget()->mapToGlobal(QPoint(0, 0));
 }
 
-bool ShowAndActivate()
-{
-    Form1->Show();
-    return QTest::qWaitForWindowActive(Form1->Widget());
-}
-
 } // namespace
 
 class WindowTest : public QObject {
