@@ -57,7 +57,7 @@ void SetUpClassicLook(const String& title)
     QApplication::setApplicationName(QString::fromStdString(title));
     QGuiApplication::setDesktopFileName(QStringLiteral("veltarin"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/MAINICON.xpm")));
-    if (!Classic::InstallFonts())
+    if (!Classic::HasFonts())
         std::fputs("Вельтарин 2000: the Liberation fonts are missing (apt-get install fonts-liberation2); "
                    "texts will look different\n", stderr);
 }

@@ -88,7 +88,7 @@ QFont ToQFont(const TFont& font)
     return f;
 }
 
-bool InstallFonts()
+bool HasFonts()
 {
     const QStringList families = QFontDatabase::families();
     bool all = true;

@@ -20,8 +20,8 @@ namespace Classic {
 QColor ToQColor(TColor color);
 QPalette Palette();
 QFont ToQFont(const TFont& font);
-// Registers the free faces for the old font names; false if they are missing.
-bool InstallFonts();
+// Whether the free faces that stand in for the old font names are installed.
+bool HasFonts();
 
 enum class Edge { Raised, Lowered };
 enum class Face { Up, Down };

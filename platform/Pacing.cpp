@@ -15,8 +15,6 @@ using Clock = std::chrono::steady_clock;
 // ticks of seven repaints, about three seconds to watch (make bench).
 constexpr auto RepaintTime = std::chrono::microseconds(2500);
 
-} // namespace
-
 bool IsPaced()
 {
     static const bool paced = [] {
@@ -25,6 +23,8 @@ bool IsPaced()
     }();
     return paced;
 }
+
+} // namespace
 
 void AfterRepaint()
 {

@@ -7,6 +7,5 @@
 namespace Pacing {
 
 void AfterRepaint();
-bool IsPaced();
 
 } // namespace Pacing
