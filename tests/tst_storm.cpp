@@ -46,11 +46,6 @@ int Saturated(std::int64_t value)
     return int(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX));
 }
 
-QString Text(const TControl* control)
-{
-    return QString::fromStdString(control->Caption());
-}
-
 // What a race will be judged against, taken before each event.
 struct Before {
     int wallet = 0;
@@ -114,7 +109,7 @@ QString RaceProblem(const Before& before)
     if (before.chosenLane == 0)
         return QStringLiteral("a race ran with no deer chosen");
     const int place = places[before.chosenLane - 1];
-    const int times = place == 1 ? 4 : place == 2 ? 2 : place == 3 ? 1 : 0;
+    const int times = Payout(place);
     const std::int64_t change = times > 0 ? Saturated(std::int64_t(times) * before.stake) : -std::int64_t(before.stake);
     const int wallet = Saturated(before.wallet + change);
     if (Wallet != wallet || Text(Form1->Label8) != QString::fromStdString(IntToStr(wallet)))
@@ -252,14 +247,6 @@ private:
     bool m_stuck = false;
 };
 
-// The wallet as earlier races might have left it.
-void StartWith(int wallet)
-{
-    Wallet = wallet;
-    Form1->Label8->SetCaption(IntToStr(wallet));
-    Form1->RadioButton15->SetEnabled(wallet >= 0);
-}
-
 } // namespace
 
 class StormTest : public QObject {
@@ -270,13 +257,13 @@ private slots:
         QTest::addColumn<unsigned>("seed");
         QTest::addColumn<int>("wallet");
         // Near the ends of the range the pot and the wallet stop at the ends.
-        QTest::newRow("seed 1") << 1u << 5000;
+        QTest::newRow("seed 1") << 1u << StartingWallet;
         QTest::newRow("seed 2, near the top of the range") << 2u << 2147000000;
         QTest::newRow("seed 3, deep in debt") << 3u << -2147000000;
         bool given = false;
         const unsigned seed = qEnvironmentVariableIntValue("VELTARIN_STORM_SEED", &given);
         if (given)
-            QTest::addRow("seed %u from VELTARIN_STORM_SEED", seed) << seed << 5000;
+            QTest::addRow("seed %u from VELTARIN_STORM_SEED", seed) << seed << StartingWallet;
     }
     void everyRaceOfAStormIsSettledFairly()
     {
@@ -284,7 +271,7 @@ private slots:
         QFETCH(int, wallet);
         FreshForm form;
         QVERIFY(ShowAndActivate());
-        StartWith(wallet);
+        StartWallet(wallet);
 
         Storm storm(seed);
         const QString problem = storm.Run(EventsPerStorm);
