@@ -50,8 +50,8 @@ for program in "$game" "$bare" "$firstpaint" "$race"; do
 done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/veltarin-bench.XXXXXX")
-# shellcheck source=../tests/e2e/xsession.sh
-source "$root/tests/e2e/xsession.sh"
+# shellcheck source=../scripts/lib/xsession.sh
+source "$root/scripts/lib/xsession.sh"
 start_x || { echo "could not start Xvfb" >&2; exit 2; }
 mkdir -m 700 "$work/runtime" && export XDG_RUNTIME_DIR=$work/runtime
 # A session bus of our own, as a desktop has one: without it Qt's D-Bus

@@ -24,10 +24,10 @@ done
 
 log=$build/leak-check.log
 work=$(mktemp -d "${TMPDIR:-/tmp}/veltarin-leaks.XXXXXX")
-# shellcheck source=../tests/e2e/xsession.sh
-source "$root/tests/e2e/xsession.sh"
-# shellcheck source=../tests/e2e/game.sh
-source "$root/tests/e2e/game.sh"
+# shellcheck source=lib/xsession.sh
+source "$root/scripts/lib/xsession.sh"
+# shellcheck source=lib/game.sh
+source "$root/scripts/lib/game.sh"
 mkdir -m 700 "$work/runtime"
 
 place_area=14x22+653+19 # Label1, lane 1's place
