@@ -33,10 +33,17 @@ read -ra exit_button <<<"$(at Button1 mid mid)"     # "Выход"
 read -ra lane1_choice <<<"$(at RadioButton1 6 mid)" # the option circle of lane 1
 read -ra stake_5000 <<<"$(at RadioButton13 6 mid)"
 read -ra stake_all <<<"$(at RadioButton15 6 mid)"   # "все"
+read -ra line_up_button <<<"$(at Button2 mid mid)"  # "Настарт/Внимание"
 read -ra go_button <<<"$(at Button3 mid mid)"       # "Марш"
 read -ra close_button <<<"$(at Button4 mid mid)"    # "Закрыть"
 read -ra finish_line <<<"$(at Shape16 mid 10)"      # red, in lane 1
 read -ra banner <<<"$(at StaticText1 4 30)"         # blue, beside the greeting
+# place_area LANE: the place label beside the lane with room round it, as a
+# crop geometry (WxH+X+Y): its text may be wider than the label was.
+place_area() {
+    local -n box=Label$1
+    echo "$((box[2] + 6))x$((box[3] + 3))+$((box[0] - 3))+$((box[1] - 1))"
+}
 
 failures=0
 pass() { echo "PASS: $*"; }
