@@ -27,17 +27,13 @@ constexpr int FewestRaces = 20;
 const int Keys[] = {Qt::Key_Tab,    Qt::Key_Space, Qt::Key_Return, Qt::Key_Escape,
                     Qt::Key_Left,   Qt::Key_Right, Qt::Key_Up,     Qt::Key_Down};
 
-// The options' stakes; "все" stakes the wallet as its label shows it.
-struct StakeOption {
-    TRadioButton* TForm1::*option;
-    int stake;
+// The stake options: the fixed sums in the order of FixedStakes, then "все",
+// which stakes the wallet as its label shows it.
+TRadioButton* TForm1::* const StakeOptions[] = {
+    &TForm1::RadioButton8,  &TForm1::RadioButton9,  &TForm1::RadioButton10, &TForm1::RadioButton11,
+    &TForm1::RadioButton12, &TForm1::RadioButton13, &TForm1::RadioButton14, &TForm1::RadioButton15,
 };
-constexpr int AllOfIt = -1;
-const StakeOption StakeOptions[] = {
-    {&TForm1::RadioButton8, 0},      {&TForm1::RadioButton9, 100},   {&TForm1::RadioButton10, 500},
-    {&TForm1::RadioButton11, 1000},  {&TForm1::RadioButton12, 2000}, {&TForm1::RadioButton13, 5000},
-    {&TForm1::RadioButton14, 10000}, {&TForm1::RadioButton15, AllOfIt},
-};
+static_assert(std::size(StakeOptions) == std::size(FixedStakes) + 1);
 
 // Sums of money stop at the ends of the 32-bit range; worked out here in 64
 // bits, apart from the game's own arithmetic.
@@ -60,9 +56,9 @@ struct Before {
         b.wallet = Wallet;
         b.walletText = Form1->Label8->Caption();
         b.stake = Stake;
-        for (const auto& [option, stake] : StakeOptions) {
-            if ((Form1->*option)->Checked())
-                b.stake = stake == AllOfIt ? StrToInt(b.walletText) : stake;
+        for (std::size_t i = 0; i < std::size(StakeOptions); ++i) {
+            if ((Form1->*StakeOptions[i])->Checked())
+                b.stake = i < std::size(FixedStakes) ? FixedStakes[i] : StrToInt(b.walletText);
         }
         for (int lane = 1; lane <= LaneCount; ++lane) {
             if (Form1->ChoiceButton(lane)->Checked())
