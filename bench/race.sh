@@ -29,8 +29,8 @@ bench=$(find "$build" -type f -name bench_race -perm -u+x | head -n 1)
 [ -n "$bench" ] || { echo "bench_race was not built in $build" >&2; exit 2; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/veltarin-bench.XXXXXX")
-# shellcheck source=../tests/e2e/xsession.sh
-source "$root/tests/e2e/xsession.sh"
+# shellcheck source=../scripts/lib/xsession.sh
+source "$root/scripts/lib/xsession.sh"
 
 start_x || { echo "could not start Xvfb" >&2; exit 2; }
 mkdir -m 700 "$work/runtime" && export XDG_RUNTIME_DIR=$work/runtime

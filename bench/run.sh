@@ -37,7 +37,7 @@ for tool in Xvfb openbox dbus-daemon xdotool xprop import convert timeout cmake 
     command -v "$tool" >/dev/null || { echo "missing $tool (scripts/setup.sh installs it)" >&2; exit 2; }
 done
 [ -f "$build/CMakeCache.txt" ] || { echo "no build in $build: cmake -S $root -B $build first" >&2; exit 2; }
-cmake --build "$build" --target Veltarin bench_bare bench_firstpaint bench_race -j2 >/dev/null || {
+cmake --build "$build" --target Veltarin game_table bench_bare bench_firstpaint bench_race -j2 >/dev/null || {
     echo "building the benchmarks in $build failed (bench_firstpaint needs libx11-dev and libxdamage-dev)" >&2
     exit 2
 }
@@ -50,8 +50,13 @@ for program in "$game" "$bare" "$firstpaint" "$race"; do
 done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/veltarin-bench.XXXXXX")
-# shellcheck source=../tests/e2e/xsession.sh
-source "$root/tests/e2e/xsession.sh"
+# shellcheck source=../scripts/lib/xsession.sh
+source "$root/scripts/lib/xsession.sh"
+# Where the game's controls are, from the table the build writes; the helpers
+# below that take shots and click stand in for its own.
+program=$game
+# shellcheck source=../scripts/lib/game.sh
+source "$root/scripts/lib/game.sh"
 start_x || { echo "could not start Xvfb" >&2; exit 2; }
 mkdir -m 700 "$work/runtime" && export XDG_RUNTIME_DIR=$work/runtime
 # A session bus of our own, as a desktop has one: without it Qt's D-Bus
@@ -89,18 +94,6 @@ click() {
     echo "$(awk -v now="$EPOCHREALTIME" -v t0="$session_start" 'BEGIN { printf "%.3f", now - t0 }') $1 $2" >>"$clicks_log"
     X xdotool mousemove --window "$win" "$1" "$2" click 1 >/dev/null 2>&1
 }
-
-# Where the game's controls are (client coordinates, centres).
-lower_picture=(336 284)
-exit_button=(605 386)
-line_up_button=(605 268)  # Button2 "Настарт/Внимание"
-go_button=(605 300)       # Button3 "Марш"
-close_button=(605 332)    # Button4 "Закрыть"
-lane1_choice=(20 28)
-stake_5000=(246 304)
-finish_line=(596 26)
-banner=(100 150)
-place_area() { echo "14x22+653+$((19 + 32 * ($1 - 1)))"; }
 
 race_screen() { shot && [ "$(pixel "${finish_line[@]}")" = "255,0,0" ]; }
 start_screen() { shot && [ "$(pixel "${banner[@]}")" = "0,0,255" ]; }

@@ -78,6 +78,8 @@ void PaintBevel(QPainter& p, const QRect& r, Edge edge)
 {
     const QColor& topLeft = edge == Edge::Raised ? Highlight : Shadow;
     const QColor& bottomRight = edge == Edge::Raised ? Shadow : Highlight;
+    // The old bevel gives the lower left corner to the upper edge; Qt's shaded
+    // panel gives it to the lower one, so this edge is drawn line by line.
     HLine(p, r.left(), r.right() - 1, r.top(), topLeft);
     VLine(p, r.left(), r.top(), r.bottom(), topLeft);
     VLine(p, r.right(), r.top(), r.bottom(), bottomRight);
@@ -102,12 +104,8 @@ void PaintGroupFrame(QPainter& p, const QRect& r, int textHeight)
     const int top = r.top() + textHeight / 2 - 1;
     const QRect light(QPoint(r.left() + 1, top + 1), r.bottomRight());
     const QRect dark(QPoint(r.left(), top), r.bottomRight() - QPoint(1, 1));
-    for (const auto& [box, color] : {std::pair{light, Highlight}, std::pair{dark, Shadow}}) {
-        HLine(p, box.left(), box.right(), box.top(), color);
-        HLine(p, box.left(), box.right(), box.bottom(), color);
-        VLine(p, box.left(), box.top(), box.bottom(), color);
-        VLine(p, box.right(), box.top(), box.bottom(), color);
-    }
+    qDrawPlainRect(&p, light, Highlight);
+    qDrawPlainRect(&p, dark, Shadow);
 }
 
 void PaintShape(QPainter& p, const QRect& r, const QColor& brush, Brush style, QPoint origin)
@@ -121,10 +119,7 @@ void PaintShape(QPainter& p, const QRect& r, const QColor& brush, Brush style, Q
         p.setBrushOrigin(-origin);
         p.fillRect(inside, QBrush(brush, Qt::BDiagPattern));
     }
-    HLine(p, r.left(), r.right(), r.top(), DarkShadow);
-    HLine(p, r.left(), r.right(), r.bottom(), DarkShadow);
-    VLine(p, r.left(), r.top(), r.bottom(), DarkShadow);
-    VLine(p, r.right(), r.top(), r.bottom(), DarkShadow);
+    qDrawPlainRect(&p, r, DarkShadow);
 }
 
 QFont FittingFont(QFont font, const QString& text, int room)

@@ -96,7 +96,7 @@ void SettleBet()
         if (!Form1->ChoiceButton(lane)->Checked())
             continue;
         const int place = StrToInt(Form1->PlaceLabel(lane)->Caption());
-        const int times = place == 1 ? 4 : place == 2 ? 2 : place == 3 ? 1 : 0;
+        const int times = Payout(place);
         if (times > 0) {
             Wallet = Money::Add(Wallet, Money::Multiply(times, Stake));
             paid = true;

@@ -19,6 +19,13 @@ constexpr int MaxStep = 6;
 constexpr int StartingWallet = 5000;
 constexpr int FixedStakes[] = {0, 100, 500, 1000, 2000, 5000, 10000};
 
+// What the chosen deer's place pays, in stakes added to the wallet: first 4,
+// second 2, third 1. Any other place pays nothing and loses the stake.
+constexpr int Payout(int place)
+{
+    return place == 1 ? 4 : place == 2 ? 2 : place == 3 ? 1 : 0;
+}
+
 extern int Wallet;
 extern int PreviousWallet;
 extern int Stake;

@@ -24,18 +24,17 @@ done
 
 log=$build/leak-check.log
 work=$(mktemp -d "${TMPDIR:-/tmp}/veltarin-leaks.XXXXXX")
-# shellcheck source=../tests/e2e/xsession.sh
-source "$root/tests/e2e/xsession.sh"
-# shellcheck source=../tests/e2e/game.sh
-source "$root/tests/e2e/game.sh"
+# shellcheck source=lib/xsession.sh
+source "$root/scripts/lib/xsession.sh"
+# shellcheck source=lib/game.sh
+source "$root/scripts/lib/game.sh"
 mkdir -m 700 "$work/runtime"
 
-place_area=14x22+653+19 # Label1, lane 1's place
 
 step() { echo "  $*"; }
 die() { echo "FAIL: $*"; exit 1; }
 
-ranked() { shot probe && [ "$(region probe "$place_area")" != "$unranked" ]; }
+ranked() { shot probe && [ "$(region probe "$(place_area 1)")" != "$unranked" ]; }
 
 start_x || { echo "could not start Xvfb" >&2; exit 2; }
 start_openbox || { echo "could not start openbox" >&2; exit 2; }
@@ -69,7 +68,7 @@ X xdotool key Return
 wait_for 60 no_message_box || die "Enter did not close the message"
 step "message answered"
 shot lined_up
-unranked=$(region lined_up "$place_area")
+unranked=$(region lined_up "$(place_area 1)")
 click "${lane1_choice[@]}"
 click "${stake_5000[@]}"
 sleep 2

@@ -23,7 +23,7 @@ public:
     {
         SetUpClassicLook("Veltarin");
         Form1 = new TForm1();
-        Wallet = 5000;
+        Wallet = StartingWallet;
         PreviousWallet = 0;
         Stake = 0;
     }
@@ -36,6 +36,25 @@ public:
     FreshForm(const FreshForm&) = delete;
     FreshForm& operator=(const FreshForm&) = delete;
 };
+
+// A race that will not end is ended by giant steps after this many draws of
+// the scripted generator; a test that counts the draws then fails on the count.
+constexpr int RunawayDraws = 100000;
+
+// The wallet as earlier races might have left it: the money, its text, and
+// "все" offered only while the wallet is 0 or more.
+inline void StartWallet(int wallet)
+{
+    Wallet = wallet;
+    Form1->Label8->SetCaption(IntToStr(wallet));
+    Form1->RadioButton15->SetEnabled(wallet >= 0);
+}
+
+// A control's text.
+inline QString Text(const TControl* control)
+{
+    return QString::fromStdString(control->Caption());
+}
 
 // A control of the window by its name.
 inline TControl* Control(const QString& name)

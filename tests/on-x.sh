@@ -9,8 +9,8 @@ for tool in Xvfb openbox xprop timeout dbus-daemon /usr/libexec/at-spi-bus-launc
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/setup.sh installs it)"; exit 1; }
 done
 work=$(mktemp -d "${TMPDIR:-/tmp}/veltarin-on-x.XXXXXX")
-# shellcheck source=e2e/xsession.sh
-source "$(dirname "${BASH_SOURCE[0]}")/e2e/xsession.sh"
+# shellcheck source=../scripts/lib/xsession.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib/xsession.sh"
 start_x || { echo "FAIL: could not start Xvfb"; exit 1; }
 mkdir -m 700 "$work/runtime" && export XDG_RUNTIME_DIR=$work/runtime
 start_openbox || { echo "FAIL: openbox did not start on $DISPLAY"; exit 1; }

@@ -39,15 +39,10 @@ struct CountedDraws {
                 onDraw(count);
             // A race that will not end is ended by giant steps; its count of
             // draws then fails the test.
-            return count > 100000 ? FinishLeft : MaxStep;
+            return count > RunawayDraws ? FinishLeft : MaxStep;
         });
     }
 };
-
-QString Text(const TControl* control)
-{
-    return QString::fromStdString(control->Caption());
-}
 
 // The money and its texts.
 QStringList Money()
@@ -191,6 +186,9 @@ private slots:
         QCOMPARE(Text(Form1->PlaceLabel(2)), QStringLiteral("1"));
     }
 
+    // From the start screen the race was put away by "Закрыть", which hides
+    // the race screen and nothing else; the line-up brings it back with the
+    // deer at the start and the money and the choices as they were.
     void lineUpShowsTheRaceScreenAndResetsOnlyTheTrack_data()
     {
         QTest::addColumn<bool>("fromStartScreen");
@@ -207,8 +205,18 @@ private slots:
         CountedDraws draws;
         FreshForm form;
         QVERIFY(PlayRace(draws));
-        if (fromStartScreen)
+        QCOMPARE(Money().mid(3), (QStringList{"6000", "3500", "1000"}));
+        if (fromStartScreen) {
+            const QStringList money = Money();
+            const QStringList choices = Choices();
+            const QStringList track = Track();
+
             Form1->Button4Click(Form1->Button4);
+
+            QCOMPARE(Track(), track);
+            QCOMPARE(Money(), money);
+            QCOMPARE(Choices(), choices);
+        }
         QCOMPARE(RaceScreen(), fromStartScreen ? Hidden : Shown);
         OddMoney();
         const QStringList money = Money();
@@ -218,33 +226,6 @@ private slots:
             Form1->Button2Click(Form1->Button2);
         else
             Form1->SpeedButton1Click(Form1->SpeedButton1);
-
-        QCOMPARE(RaceScreen(), Shown);
-        QCOMPARE(Track(), LinedUpTrack());
-        QCOMPARE(Money(), money);
-        QCOMPARE(Choices(), choices);
-    }
-
-    // "Закрыть" hides the race screen and nothing else; the next line-up
-    // brings it back with the deer at the start and the money as it was.
-    void closeKeepsTheRaceUntilTheNextLineUp()
-    {
-        CountedDraws draws;
-        FreshForm form;
-        QVERIFY(PlayRace(draws));
-        const QStringList money = Money();
-        const QStringList choices = Choices();
-        const QStringList track = Track();
-        QCOMPARE(money.mid(3), (QStringList{"6000", "3500", "1000"}));
-
-        Form1->Button4Click(Form1->Button4);
-
-        QCOMPARE(RaceScreen(), Hidden);
-        QCOMPARE(Track(), track);
-        QCOMPARE(Money(), money);
-        QCOMPARE(Choices(), choices);
-
-        Form1->SpeedButton1Click(Form1->SpeedButton1);
 
         QCOMPARE(RaceScreen(), Shown);
         QCOMPARE(Track(), LinedUpTrack());

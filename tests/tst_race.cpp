@@ -13,8 +13,6 @@ namespace {
 // ticks ran and how far each deer should have gone.
 class ScriptedDraws {
 public:
-    static constexpr int RunawayDraws = 100000;
-
     using Step = std::function<int(int lane, int tick)>;
 
     explicit ScriptedDraws(Step step) : m_step(std::move(step)) {}

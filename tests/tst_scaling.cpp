@@ -75,7 +75,7 @@ void ScriptRace(const Steps& steps)
         const int lane = count % LaneCount + 1;
         const int tick = count / LaneCount + 1;
         ++count;
-        return count > 100000 ? FinishLeft : steps(lane, tick);
+        return count > RunawayDraws ? FinishLeft : steps(lane, tick);
     });
 }
 

@@ -27,7 +27,7 @@ void ScriptChosenPlace(int chosenLane, int place)
     // A race that will not end is ended by giant steps, which spoil the places.
     SetRandomSource([steps, drawn](int) {
         const int draw = (*drawn)++;
-        return draw > 100000 ? FinishLeft : steps[std::size_t(draw % LaneCount)];
+        return draw > RunawayDraws ? FinishLeft : steps[std::size_t(draw % LaneCount)];
     });
 }
 
@@ -56,19 +56,6 @@ bool PlayRace(int chosenLane, const QString& stake, int place)
     ScriptChosenPlace(chosenLane, place);
     const QList<SeenMessage> seen = AnswerMessages([] { Form1->Button3Click(Form1->Button3); });
     return seen.isEmpty() && Form1->PlaceLabel(chosenLane)->Caption() == IntToStr(place);
-}
-
-void StartWallet(int wallet)
-{
-    Wallet = wallet;
-    Form1->Label8->SetCaption(IntToStr(wallet));
-    // As the last race would have left it.
-    Form1->RadioButton15->SetEnabled(wallet >= 0);
-}
-
-QString Text(const TControl* control)
-{
-    return QString::fromStdString(control->Caption());
 }
 
 } // namespace

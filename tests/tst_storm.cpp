@@ -27,28 +27,19 @@ constexpr int FewestRaces = 20;
 const int Keys[] = {Qt::Key_Tab,    Qt::Key_Space, Qt::Key_Return, Qt::Key_Escape,
                     Qt::Key_Left,   Qt::Key_Right, Qt::Key_Up,     Qt::Key_Down};
 
-// The options' stakes; "все" stakes the wallet as its label shows it.
-struct StakeOption {
-    TRadioButton* TForm1::*option;
-    int stake;
+// The stake options: the fixed sums in the order of FixedStakes, then "все",
+// which stakes the wallet as its label shows it.
+TRadioButton* TForm1::* const StakeOptions[] = {
+    &TForm1::RadioButton8,  &TForm1::RadioButton9,  &TForm1::RadioButton10, &TForm1::RadioButton11,
+    &TForm1::RadioButton12, &TForm1::RadioButton13, &TForm1::RadioButton14, &TForm1::RadioButton15,
 };
-constexpr int AllOfIt = -1;
-const StakeOption StakeOptions[] = {
-    {&TForm1::RadioButton8, 0},      {&TForm1::RadioButton9, 100},   {&TForm1::RadioButton10, 500},
-    {&TForm1::RadioButton11, 1000},  {&TForm1::RadioButton12, 2000}, {&TForm1::RadioButton13, 5000},
-    {&TForm1::RadioButton14, 10000}, {&TForm1::RadioButton15, AllOfIt},
-};
+static_assert(std::size(StakeOptions) == std::size(FixedStakes) + 1);
 
 // Sums of money stop at the ends of the 32-bit range; worked out here in 64
 // bits, apart from the game's own arithmetic.
 int Saturated(std::int64_t value)
 {
     return int(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX));
-}
-
-QString Text(const TControl* control)
-{
-    return QString::fromStdString(control->Caption());
 }
 
 // What a race will be judged against, taken before each event.
@@ -65,9 +56,9 @@ struct Before {
         b.wallet = Wallet;
         b.walletText = Form1->Label8->Caption();
         b.stake = Stake;
-        for (const auto& [option, stake] : StakeOptions) {
-            if ((Form1->*option)->Checked())
-                b.stake = stake == AllOfIt ? StrToInt(b.walletText) : stake;
+        for (std::size_t i = 0; i < std::size(StakeOptions); ++i) {
+            if ((Form1->*StakeOptions[i])->Checked())
+                b.stake = i < std::size(FixedStakes) ? FixedStakes[i] : StrToInt(b.walletText);
         }
         for (int lane = 1; lane <= LaneCount; ++lane) {
             if (Form1->ChoiceButton(lane)->Checked())
@@ -114,7 +105,7 @@ QString RaceProblem(const Before& before)
     if (before.chosenLane == 0)
         return QStringLiteral("a race ran with no deer chosen");
     const int place = places[before.chosenLane - 1];
-    const int times = place == 1 ? 4 : place == 2 ? 2 : place == 3 ? 1 : 0;
+    const int times = Payout(place);
     const std::int64_t change = times > 0 ? Saturated(std::int64_t(times) * before.stake) : -std::int64_t(before.stake);
     const int wallet = Saturated(before.wallet + change);
     if (Wallet != wallet || Text(Form1->Label8) != QString::fromStdString(IntToStr(wallet)))
@@ -252,14 +243,6 @@ private:
     bool m_stuck = false;
 };
 
-// The wallet as earlier races might have left it.
-void StartWith(int wallet)
-{
-    Wallet = wallet;
-    Form1->Label8->SetCaption(IntToStr(wallet));
-    Form1->RadioButton15->SetEnabled(wallet >= 0);
-}
-
 } // namespace
 
 class StormTest : public QObject {
@@ -270,13 +253,13 @@ private slots:
         QTest::addColumn<unsigned>("seed");
         QTest::addColumn<int>("wallet");
         // Near the ends of the range the pot and the wallet stop at the ends.
-        QTest::newRow("seed 1") << 1u << 5000;
+        QTest::newRow("seed 1") << 1u << StartingWallet;
         QTest::newRow("seed 2, near the top of the range") << 2u << 2147000000;
         QTest::newRow("seed 3, deep in debt") << 3u << -2147000000;
         bool given = false;
         const unsigned seed = qEnvironmentVariableIntValue("VELTARIN_STORM_SEED", &given);
         if (given)
-            QTest::addRow("seed %u from VELTARIN_STORM_SEED", seed) << seed << 5000;
+            QTest::addRow("seed %u from VELTARIN_STORM_SEED", seed) << seed << StartingWallet;
     }
     void everyRaceOfAStormIsSettledFairly()
     {
@@ -284,7 +267,7 @@ private slots:
         QFETCH(int, wallet);
         FreshForm form;
         QVERIFY(ShowAndActivate());
-        StartWith(wallet);
+        StartWallet(wallet);
 
         Storm storm(seed);
         const QString problem = storm.Run(EventsPerStorm);

@@ -19,13 +19,14 @@ for tool in Xvfb openbox xdotool xprop import convert timeout; do
 done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/veltarin-lost.XXXXXX")
-# shellcheck source=xsession.sh
-source "$(dirname "${BASH_SOURCE[0]}")/xsession.sh"
-# shellcheck source=game.sh
-source "$(dirname "${BASH_SOURCE[0]}")/game.sh"
+# shellcheck source=../../scripts/lib/xsession.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/xsession.sh"
+# shellcheck source=../../scripts/lib/game.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/game.sh"
 mkdir -m 700 "$work/runtime"
 
-track_area=540x220+40+15 # the seven lanes between the start boxes and the finish
+# The seven lanes from the start boxes (Shape2 … Shape8) to the finish line.
+track_area=$((Shape16[0] - Shape2[0]))x$((Shape8[1] + Shape8[3] - Shape2[1]))+${Shape2[0]}+${Shape2[1]}
 
 # The deer have left the line-up: the race is being run.
 running() { shot probe && [ "$(region probe "$track_area")" != "$lined_up" ]; }

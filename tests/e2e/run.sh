@@ -25,10 +25,10 @@ client_w=672
 client_h=409
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/veltarin-e2e.XXXXXX")
-# shellcheck source=xsession.sh
-source "$(dirname "${BASH_SOURCE[0]}")/xsession.sh"
-# shellcheck source=game.sh
-source "$(dirname "${BASH_SOURCE[0]}")/game.sh"
+# shellcheck source=../../scripts/lib/xsession.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/xsession.sh"
+# shellcheck source=../../scripts/lib/game.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/game.sh"
 mkdir -m 700 "$work/runtime"
 
 # Starts the game (as the given path) on $DISPLAY; sets game_pid.
@@ -59,7 +59,7 @@ answer_message() {
 }
 
 # What a screen reader reads on the race screen: "name=value" lines (place1 …
-# place7, wallet, pot, winnings, race_screen, lane, stake).
+# place7, wallet, pot, winnings, race_screen, lane, stake, times1 … times7).
 look() { seen=$(timeout 20 /usr/bin/python3 "$here/screen_reader.py" "$game_pid" read 2>/dev/null) && [ -n "$seen" ]; }
 value() { sed -n "s/^$1=//p" <<<"$seen"; }
 places() { local lane; for lane in 1 2 3 4 5 6 7; do value place$lane; done | tr '\n' ' '; }
@@ -72,8 +72,9 @@ ranked() {
     [ "$(places | tr ' ' '\n' | sed '/^$/d' | sort | tr '\n' ' ')" = "1 2 3 4 5 6 7 " ]
 }
 lined_up() { look && [ "$(places)" = "0 0 0 0 0 0 0 " ]; }
-# The change of the wallet for the chosen deer's place and the stake.
-payout() { case $1 in 1) echo $((4 * $2)) ;; 2) echo $((2 * $2)) ;; 3) echo "$2" ;; *) echo $((-$2)) ;; esac; }
+# The change of the wallet for the chosen deer's place and the stake, by the
+# table of winnings the game shows (read with the rest: times1 … times7).
+payout() { echo $(($(value "times$1") * $2)); }
 
 # settled STAKE WALLET_BEFORE: the pot, the winnings and the wallet read back
 # as numbers that agree with the payout for lane 1's place.
@@ -205,7 +206,7 @@ else
 fi
 
 check "a screen reader reads the seven places as 0 before the race" wait_for 10 lined_up
-check "it reads the wallet as 5000 ($(value wallet))" [ "$(value wallet)" = 5000 ]
+check "it reads the wallet as $StartingWallet ($(value wallet))" [ "$(value wallet)" = "$StartingWallet" ]
 click "${lane1_choice[@]}"
 click "${stake_5000[@]}"
 chosen() { look && [ "$(value lane)" = 1 ] && [ "$(value stake)" = 5000 ]; }
@@ -214,7 +215,7 @@ check "clicks choose lane 1 and the stake 5000" wait_for 10 chosen
 click "${go_button[@]}"
 if wait_for 120 ranked; then
     pass "\"Марш\" runs a race; the places read 1 … 7, each once ($(places))"
-    settled 5000 5000
+    settled 5000 "$StartingWallet"
 else
     fail "\"Марш\" runs a race; the places read 1 … 7, each once"
 fi
@@ -257,9 +258,9 @@ if wait_for 30 find_window; then
 
     click "${lower_picture[@]}"
     check "the first click opens the race screen" wait_for 15 red_finish
-    # The first click activated the window, which puts 5000 in the wallet.
+    # The first click activated the window, which puts the starting sum in the wallet.
     check "the seven places read 0 before the race" wait_for 10 lined_up
-    check "the wallet reads 5000 ($(value wallet))" [ "$(value wallet)" = 5000 ]
+    check "the wallet reads $StartingWallet ($(value wallet))" [ "$(value wallet)" = "$StartingWallet" ]
     # "все" reads the wallet back from its text, which fails on anything but
     # a number.
     click "${lane1_choice[@]}"
@@ -267,7 +268,7 @@ if wait_for 30 find_window; then
     click "${go_button[@]}"
     if wait_for 120 ranked; then
         pass "a race on the stake \"все\" runs and is ranked ($(places))"
-        settled 5000 5000
+        settled "$StartingWallet" "$StartingWallet" # "все" stakes the whole wallet
     else
         fail "a race on the stake \"все\" runs and is ranked"
     fi

@@ -1,34 +1,47 @@
 #!/usr/bin/python3
 """Reads the running game over the accessibility bus, as a screen reader does,
-and plays it from the keyboard alone.
+and plays it from the keyboard alone or through the bus alone. The end-to-end
+tests on X and on Wayland share it.
 
 Usage:
   screen_reader.py PID read       prints the numbers on the race screen, one
                                   "name=value" a line (places, wallet, pot,
-                                  winnings, showing), or exits 2 if the game is
-                                  not on the bus
+                                  winnings, showing, the chosen lane and stake,
+                                  and what each place pays in stakes as the
+                                  game's own table says, "times1" … "times7"),
+                                  or exits 2 if the game is not on the bus
   screen_reader.py PID keyboard   plays a race from the keyboard (xdotool) and
                                   checks what a screen reader reads at each step;
                                   it leaves the game by "Выход"
+  screen_reader.py PID actions    plays a race through the bus alone, pressing
+                                  buttons and options by their actions, as on a
+                                  display with no input devices: the lower
+                                  picture, lane 1, the stake 5000, "Марш"; then
+                                  "Закрыть" and "Выход"
 Prints one line per check; exit code 0 if all passed.
 """
 
+import re
 import subprocess
 import sys
 import time
 
 import pyatspi
 
-PID = int(sys.argv[1])
-STAKES = {"0": 0, "100": 100, "500": 500, "1000": 1000, "2000": 2000, "5000": 5000, "10000": 10000}
+PID = int(sys.argv[1]) if len(sys.argv) > 1 and sys.argv[1].isdigit() else 0
+LANES = [str(lane) for lane in range(1, 8)]
+# The game's table of winnings reads "первое место: + ставка x 4" … "другие
+# места: -  ставка x 1"; the places it names by word.
+PAYOUT_LINE = re.compile(r"^(\S+) мест[оа]: *([+-]) *ставка x *(\d+)$")
+PLACE_WORDS = {"первое": 1, "второе": 2, "третье": 3}
 
 
 def application():
     for app in pyatspi.Registry.getDesktop(0):
         try:
-            if app is not None and app.get_process_id() == PID:
+            if app is not None and app.get_process_id() == PID and app.childCount:
                 return app
-        except Exception:
+        except Exception:  # an application that ended meanwhile
             continue
     return None
 
@@ -42,6 +55,10 @@ def nodes(node):
 
 def states(node):
     return set(node.getState().getStates())
+
+
+def showing(node):
+    return pyatspi.STATE_SHOWING in states(node)
 
 
 def tree():
@@ -68,6 +85,23 @@ def number(text):
     return int(text) if text.lstrip("-").isdigit() else None
 
 
+def payout_table(all_nodes):
+    """What each place pays, in stakes, from the game's own table of winnings:
+    {place: times}, a loss counted as -1 times."""
+    named, others = {}, None
+    for node in all_nodes:
+        match = PAYOUT_LINE.match(node.name or "")
+        if match is None:
+            continue
+        word, sign, times = match.groups()
+        times = int(times) * (1 if sign == "+" else -1)
+        if word in PLACE_WORDS:
+            named[PLACE_WORDS[word]] = times
+        else:
+            others = times
+    return {place: named.get(place, others) for place in range(1, 8)}
+
+
 def read():
     """The race screen's numbers as a screen reader reads them."""
     all_nodes = tree()
@@ -75,17 +109,28 @@ def read():
         return None
     seen = {}
     for lane in range(1, 8):
-        label = find(all_nodes, "label", description="место на дорожке %d" % lane)
+        label = find(all_nodes, description="место на дорожке %d" % lane)
         seen["place%d" % lane] = label.name if label else None
     for key, description in (("wallet", "в кошельке"), ("pot", "накону"), ("winnings", "выигрыш")):
-        label = find(all_nodes, "label", description=description)
+        label = find(all_nodes, description=description)
         seen[key] = label.name if label else None
     track = find(all_nodes, "radio button", name="1")
-    seen["race_screen"] = "yes" if track is not None and pyatspi.STATE_SHOWING in states(track) else "no"
+    seen["race_screen"] = "yes" if track is not None and showing(track) else "no"
     checked = [n for n in all_nodes if n.getRoleName() == "radio button" and pyatspi.STATE_CHECKED in states(n)]
-    seen["lane"] = next((n.name for n in checked if n.name in "1234567" and len(n.name) == 1), "")
-    seen["stake"] = next((n.name for n in checked if n.name in STAKES or n.name == "все"), "")
+    seen["lane"] = next((n.name for n in checked if n.name in LANES), "")
+    seen["stake"] = next((n.name for n in checked if n.name not in LANES), "")
+    table = payout_table(all_nodes)
+    for place in range(1, 8):
+        seen["times%d" % place] = table.get(place)
     return seen
+
+
+def ranked():
+    """The race screen once its seven places read 1 … 7, each once: a race has
+    been run and ranked."""
+    seen = read()
+    places = [seen["place%d" % lane] for lane in range(1, 8)]
+    return seen if sorted(places) == LANES else None
 
 
 def focused():
@@ -103,7 +148,7 @@ failures = 0
 
 def check(what, ok):
     global failures
-    print(("PASS: " if ok else "FAIL: ") + what)
+    print(("PASS: " if ok else "FAIL: ") + what, flush=True)
     if not ok:
         failures += 1
     return ok
@@ -141,8 +186,9 @@ def tab_to(name, limit=40):
     return focus_name() == name
 
 
-def expected_change(place, stake):
-    return {1: 4 * stake, 2: 2 * stake, 3: stake}.get(place, -stake)
+def expected_change(seen, place, stake):
+    """The change of the wallet for the chosen deer's place, by the game's table."""
+    return seen["times%d" % place] * stake
 
 
 def keyboard():
@@ -171,15 +217,10 @@ def keyboard():
     check("Tab reaches \"Марш\"", tab_to("Марш"))
     key("Return")
 
-    def ranked():
-        seen = read()
-        places = [seen["place%d" % lane] for lane in range(1, 8)]
-        return seen if sorted(places) == [str(p) for p in range(1, 8)] else None
-
     after = wait_until(ranked, 60)
     if check("Enter on \"Марш\" runs a race; the places read 1 … 7, each once", after is not None):
         place = int(after["place1"])
-        change = expected_change(place, 100)
+        change = expected_change(after, place, 100)
         check("the pot reads 700 (is %s)" % after["pot"], number(after["pot"]) == 700)
         check("the winnings read %d for place %d (is %s)" % (change, place, after["winnings"]),
               number(after["winnings"]) == change)
@@ -208,7 +249,75 @@ def keyboard():
     key("Return")
 
 
-if len(sys.argv) != 3 or sys.argv[2] not in ("read", "keyboard"):
+def action_names(node):
+    try:
+        actions = node.queryAction()
+    except NotImplementedError:
+        return []
+    return [actions.getName(i) for i in range(actions.nActions)]
+
+
+def press(node):
+    """Presses a button or toggles an option through its action on the bus."""
+    names = action_names(node) if node is not None else []
+    for wanted in ("Press", "Toggle"):
+        if wanted in names:
+            return node.queryAction().doAction(names.index(wanted))
+    return False
+
+
+def size(node):
+    extents = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return extents.width, extents.height
+
+
+def shown(name, role):
+    return find([n for n in tree() if showing(n)], role, name=name)
+
+
+def actions():
+    app = wait_until(application, 30)
+    if not check("the game shows itself on the accessibility bus", app is not None):
+        return
+    window = app[0]
+    check("the window's client area is 672x409 (is %dx%d)" % size(window), size(window) == (672, 409))
+
+    # The start screen: the lower picture is the largest control that can be pressed.
+    pressable = [n for n in nodes(window) if n is not window and showing(n) and action_names(n)]
+    press(max(pressable, key=lambda node: size(node)[0] * size(node)[1]))
+    lane1 = wait_until(lambda: shown("1", "radio button"), 15)
+    if not check("pressing the lower picture opens the race screen", lane1 is not None):
+        return
+    before = wait_until(read, 10) or {}
+    places = [before.get("place%d" % lane) for lane in range(1, 8)]
+    if not check("seven place labels read 0 before the race (%s)" % " ".join(map(str, places)),
+                 places == ["0"] * 7):
+        return
+    wallet_before = number(before.get("wallet") or "")
+    stake = shown("5000", "radio button")
+    press(lane1)
+    press(stake)
+    check("lane 1 and the stake 5000 are chosen",
+          wait_until(lambda: read()["lane"] == "1" and read()["stake"] == "5000", 10))
+    press(shown("Марш", "push button"))
+
+    after = wait_until(ranked, 60)
+    seen = after or read() or {}
+    check("\"Марш\" runs a race: the seven places read 1 to 7 (%s)"
+          % " ".join(str(seen.get("place%d" % lane)) for lane in range(1, 8)), after is not None)
+    if after is not None and wallet_before is not None:
+        place = int(after["place1"])
+        wallet = wallet_before + expected_change(after, place, 5000)
+        check("lane 1 came %d: the wallet reads %d" % (place, wallet),
+              wait_until(lambda: number(read()["wallet"] or "") == wallet, 5))
+    press(shown("Закрыть", "push button"))
+    leave = wait_until(lambda: shown("Выход", "push button"), 15)
+    if check("\"Закрыть\" brings the start screen back", leave is not None):
+        press(leave)
+
+
+COMMANDS = {"keyboard": keyboard, "actions": actions}
+if len(sys.argv) != 3 or not sys.argv[1].isdigit() or sys.argv[2] not in ("read", *COMMANDS):
     print(__doc__, file=sys.stderr)
     sys.exit(2)
 if sys.argv[2] == "read":
@@ -218,5 +327,5 @@ if sys.argv[2] == "read":
     for name, value in seen.items():
         print("%s=%s" % (name, value))
     sys.exit(0)
-keyboard()
+COMMANDS[sys.argv[2]]()
 sys.exit(1 if failures else 0)

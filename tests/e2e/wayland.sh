@@ -31,21 +31,19 @@ for tool in weston Xwayland dbus-daemon /usr/libexec/at-spi-bus-launcher xprop x
 done
 $python -c 'import pyatspi' 2>/dev/null || { echo "FAIL: python3-pyatspi is missing"; exit 1; }
 
-title="Вельтарин 2000"
 screen_w=1280
 screen_h=1024
 outer_w=680 # the window with its frame, as the game centres it
 outer_h=433
 work=$(mktemp -d "${TMPDIR:-/tmp}/veltarin-wayland.XXXXXX")
-# shellcheck source=xsession.sh
-source "$(dirname "${BASH_SOURCE[0]}")/xsession.sh"
+# shellcheck source=../../scripts/lib/xsession.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/xsession.sh"
+# shellcheck source=../../scripts/lib/game.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/game.sh"
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM XDG_SESSION_TYPE
-
-failures=0
-pass() { echo "PASS: $*"; }
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # --- The compositor and the accessibility bus ---------------------------------
 
@@ -70,126 +68,6 @@ export DBUS_SESSION_BUS_ADDRESS
 /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
 started+=("$!")
 
-# Plays one race through the accessibility bus: the lower picture, lane 1, the
-# stake 5000, "Марш"; then "Закрыть" and "Выход". One line per check; its exit
-# code is the number of failed checks.
-cat >"$work/play.py" <<'PY'
-import sys
-import time
-
-import pyatspi
-
-pid = int(sys.argv[1])
-failures = 0
-
-
-def check(ok, what):
-    global failures
-    print(("PASS: " if ok else "FAIL: ") + what, flush=True)
-    if not ok:
-        failures += 1
-    return ok
-
-
-def wait(probe, seconds):
-    deadline = time.monotonic() + seconds
-    while True:
-        try:
-            value = probe()
-        except Exception:  # the tree changed under the query
-            value = None
-        if value or time.monotonic() > deadline:
-            return value
-        time.sleep(0.2)
-
-
-def application():
-    for app in pyatspi.Registry.getDesktop(0):
-        try:
-            if app is not None and app.get_process_id() == pid and app.childCount:
-                return app
-        except Exception:  # an application that ended meanwhile
-            pass
-    return None
-
-
-def descendants(node):
-    for child in node:
-        if child is not None:
-            yield child
-            yield from descendants(child)
-
-
-def showing(node):
-    return node.getState().contains(pyatspi.STATE_SHOWING)
-
-
-def checked(node):
-    return node.getState().contains(pyatspi.STATE_CHECKED)
-
-
-def size(node):
-    extents = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    return extents.width, extents.height
-
-
-def action_names(node):
-    try:
-        actions = node.queryAction()
-    except NotImplementedError:
-        return []
-    return [actions.getName(i) for i in range(actions.nActions)]
-
-
-def press(node):
-    names = action_names(node)
-    for wanted in ("Press", "Toggle"):
-        if wanted in names:
-            return node.queryAction().doAction(names.index(wanted))
-    return False
-
-
-def find(name, role):
-    for node in descendants(window):
-        if node.name == name and node.getRoleName() == role and showing(node):
-            return node
-    return None
-
-
-app = wait(application, 30)
-if not check(app is not None, "the game shows itself on the accessibility bus"):
-    sys.exit(failures)
-window = app[0]
-check(size(window) == (672, 409), "the window's client area is 672x409 (is %dx%d)" % size(window))
-
-# The start screen: the lower picture is the largest control that can be pressed.
-pressable = [node for node in descendants(window) if showing(node) and action_names(node)]
-press(max(pressable, key=lambda node: size(node)[0] * size(node)[1]))
-lane1 = wait(lambda: find("1", "radio button"), 15)
-if not check(lane1 is not None, "pressing the lower picture opens the race screen"):
-    sys.exit(failures)
-places = [node for node in descendants(window) if node.name == "0" and showing(node) and not action_names(node)]
-if not check(len(places) == 7, "seven place labels read 0 before the race (found %d)" % len(places)):
-    sys.exit(failures)
-stake = find("5000", "radio button")
-press(lane1)
-press(stake)
-check(bool(wait(lambda: checked(lane1) and checked(stake), 10)), "lane 1 and the stake 5000 are chosen")
-press(find("Марш", "push button"))
-ranked = wait(lambda: sorted(node.name for node in places) == [str(p) for p in range(1, 8)], 60)
-check(bool(ranked), "\"Марш\" runs a race: the seven places read 1 to 7 (%s)" % " ".join(n.name for n in places))
-if ranked:
-    # The wallet of 5000 after a stake of 5000 on lane 1's place.
-    place = int(places[0].name)
-    wallet = {1: 25000, 2: 15000, 3: 10000}.get(place, 0)
-    check(bool(wait(lambda: find(str(wallet), "filler") or find(str(wallet), "label"), 5)),
-          "lane 1 came %d: the wallet reads %d" % (place, wallet))
-press(find("Закрыть", "push button"))
-leave = wait(lambda: find("Выход", "push button"), 15)
-if check(leave is not None, "\"Закрыть\" brings the start screen back"):
-    press(leave)
-sys.exit(failures)
-PY
 
 # Starts the game with the given environment; sets game_pid.
 start_game() {
@@ -197,15 +75,12 @@ start_game() {
     game_pid=$!
     started+=("$game_pid")
 }
-game_alive() {
-    local state
-    state=$(sed 's/.*) //' "/proc/$game_pid/stat" 2>/dev/null | cut -d' ' -f1)
-    [ -n "$state" ] && [ "$state" != Z ]
-}
-# Plays a race and checks that "Выход" then ends the game with exit code 0.
+# Plays a race through the accessibility bus (the lower picture, lane 1, the
+# stake 5000, "Марш"; then "Закрыть" and "Выход") and checks that "Выход" then
+# ends the game with exit code 0.
 play() {
     local rc played
-    timeout 180 "$python" "$work/play.py" "$game_pid"
+    timeout 180 "$python" "$here/screen_reader.py" "$game_pid" actions
     played=$?
     failures=$((failures + played))
     if [ $played -ne 0 ]; then

@@ -29,8 +29,8 @@ for tool in cpack lintian dpkg-deb dpkg-shlibdeps desktop-file-validate appstrea
 done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/veltarin-deb.XXXXXX")
-# shellcheck source=../e2e/xsession.sh
-source "$here/../e2e/xsession.sh"
+# shellcheck source=../../scripts/lib/xsession.sh
+source "$here/../../scripts/lib/xsession.sh"
 
 failures=0
 pass() { echo "PASS: $*"; }

@@ -1,6 +1,7 @@
-# Private X servers for the end-to-end tests and the race benchmark. Source it
-# after setting $work (a scratch folder it removes at exit) and, if wanted,
-# screen_w and screen_h.
+# Private X servers, a window manager and a session and accessibility bus of
+# their own, for the end-to-end tests, the benchmarks and the leak check.
+# Source it after setting $work (a scratch folder it removes at exit) and, if
+# wanted, screen_w and screen_h; everything it starts ends at exit.
 
 screen_w=${screen_w:-1280}
 screen_h=${screen_h:-1024}
