@@ -32,11 +32,15 @@ dpkg-deb -c "$deb" | awk '{ print substr($6, 2) }' | sed 's:/$::; /^$/d' >"$work
 present() { while read -r path; do [ -e "$path" ] && echo "$path"; done <"$work/paths" | sort; }
 present >"$work/before"
 
+# The test's own lines, indented, between autopkgtest's markers.
+test_lines() { sed -n '/test installed-game: \[---/,/test installed-game: ---*\]/p' "$work/autopkgtest.log" \
+    | sed '1d;$d; s/^/    /'; }
 if $sudo autopkgtest "$deb" "$source_dir" -- null >"$work/autopkgtest.log" 2>&1; then
     pass "autopkgtest (null) on the installed package: $(grep -E '^installed-game +' "$work/autopkgtest.log" | tail -n 1)"
+    test_lines
 else
     fail "autopkgtest (null) on the installed package:"
-    sed -n '/test installed-game: \[---/,/@@@@ summary/p' "$work/autopkgtest.log" | sed 's/^/    /' | tail -n 40
+    test_lines | tail -n 40
     tail -n 5 "$work/autopkgtest.log" | sed 's/^/    /'
 fi
 
