@@ -98,9 +98,13 @@ done
 
 # Tags that debian/source/lintian-overrides or the package's overrides explain
 # are not shown; everything else is a failure.
-lintian --display-info --pedantic "$one/veltarin_${version}_amd64.changes" >"$work/lintian.out" 2>&1
+lintian --fail-on none --display-info --pedantic "$one/veltarin_${version}_amd64.changes" >"$work/lintian.out" 2>&1
+lintian_rc=$?
 tags=$(grep -E '^[EWIPXO]: ' "$work/lintian.out")
-if [ -z "$tags" ]; then
+if [ $lintian_rc -ne 0 ]; then
+    fail "lintian ran (exit code $lintian_rc)"
+    tail -n 5 "$work/lintian.out" | sed 's/^/    /'
+elif [ -z "$tags" ]; then
     pass "lintian (pedantic, info) reports nothing on the source and binary packages"
 else
     fail "lintian reports:"
@@ -145,6 +149,15 @@ released=$(TZ=UTC date -d "@$(dpkg-parsechangelog -l "$source_dir/debian/changel
 other_times=$(TZ=UTC dpkg-deb -c "$deb" | awk -v t="$released" '$4 " " $5 != t { print $6 }')
 check "every file is dated $released, the changelog's date${other_times:+ (not: $other_times)}" [ -z "$other_times" ]
 
+# Debian's build flags with every hardening feature: a position-independent
+# program whose relocations are all resolved at start and then made read-only.
+hardened() {
+    local dynamic
+    dynamic=$(readelf -d "$root/usr/games/Veltarin") || return 1
+    grep -q 'BIND_NOW' <<<"$dynamic" && grep -q 'FLAGS_1.*NOW.*PIE' <<<"$dynamic" \
+        && readelf -lW "$root/usr/games/Veltarin" | grep -q GNU_RELRO
+}
+
 # --- Desktop entry, AppStream metadata, icons ------------------------------------
 
 root=$work/root
@@ -152,6 +165,8 @@ dpkg-deb -x "$deb" "$root"
 desktop=$root/usr/share/applications/$app_id.desktop
 metainfo=$root/usr/share/metainfo/$app_id.metainfo.xml
 entry() { sed -n "s/^$1=//p" "$desktop"; }
+
+check "the program is PIE, linked with -z relro -z now" hardened
 
 check "desktop-file-validate accepts the desktop entry" desktop-file-validate "$desktop"
 if appstreamcli validate --no-net --explain "$metainfo" >"$work/appstream.out" 2>&1; then
