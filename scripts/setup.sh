@@ -13,8 +13,11 @@ packages=(
     libfontconfig-dev fonts-dejavu-core fonts-liberation
     xvfb openbox xdotool x11-utils imagemagick
     dbus at-spi2-core python3-pyatspi
-    # the Debian package and its checks: make package, tests/packaging
-    dpkg-dev lintian desktop-file-utils appstream librsvg2-bin
+    # the Debian package and its checks: make package, tests/packaging (two
+    # builds compared, diffoscope showing any difference) and the
+    # autopkgtest of the installed package (make autopkgtest)
+    dpkg-dev debhelper lintian desktop-file-utils appstream librsvg2-bin
+    diffoscope-minimal autopkgtest
     # the benchmarks: make bench
     time dbus-daemon libx11-dev libxdamage-dev
     # the leak check by hand, and Wayland desktops: the plugin, and a headless

@@ -4,10 +4,26 @@
 # private X server. Then the whole suite once more, built with AddressSanitizer
 # and UndefinedBehaviorSanitizer in build-asan: the first report of either
 # (a leak included) fails the run.
+# Where CI is set (a throw-away machine), the Debian package's autopkgtest
+# too, which installs the package, plays the installed game and purges it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 make test
+
+if [ -n "${CI:-}" ]; then
+    echo "The autopkgtest of the installed package (CI is set, so it may install and purge the package):"
+    # The package that the package check built, or a new one if it did not run.
+    deb=build/package-check/one/veltarin_$(dpkg-parsechangelog -S Version)_$(dpkg-architecture -qDEB_HOST_ARCH).deb
+    if [ -f "$deb" ]; then
+        tests/packaging/autopkgtest.sh "$deb" .
+    else
+        make autopkgtest
+    fi
+else
+    echo "SKIPPED: the autopkgtest of the installed package, which installs and purges the package: it runs" \
+        "where CI is set, or by make autopkgtest."
+fi
 
 sanitized=build-asan
 cmake -S . -B "$sanitized" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTARIN_SANITIZE=ON

@@ -1,30 +1,29 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a build folder and checks it without
-# installing it: its name and fields, the dependencies dpkg-shlibdeps found
-# plus the fonts and Qt's platform plugins, lintian's verdict, the files and
-# where they go, the desktop entry and AppStream metadata (validated, and
-# naming one application id), the icons, and that the packaged program, run
-# from an unpacked copy, opens its window on a private X server and ends from
-# its "Выход" button.
-# Usage: check_deb.sh BUILD_DIR SOURCE_DIR VERSION
+# Builds the Debian package twice and checks it without installing it: the
+# two builds, in different folders at different times, with the files' times,
+# the umask, the time zone and the locale changed between them, must give
+# byte-identical packages; lintian (pedantic, info) on the source and binary
+# packages must report nothing that debian/ does not explain; then the
+# package's fields, the dependencies dpkg-shlibdeps found plus the fonts and
+# Qt's platform plugins, the files and where they go, the desktop entry and
+# AppStream metadata (validated, and naming one application id), the icons,
+# and that the packaged program, run from an unpacked copy, opens its window
+# on a private X server and ends from its "Выход" button.
+# The installed package is tested by debian/tests (make autopkgtest).
+# Usage: check_deb.sh SOURCE_DIR WORK_DIR VERSION
+# WORK_DIR is emptied and keeps the two builds for a look afterwards.
 # Prints one line per check and exits non-zero if any check failed.
 set -u
-build=${1:?usage: check_deb.sh BUILD_DIR SOURCE_DIR VERSION}
-source_dir=${2:?usage: check_deb.sh BUILD_DIR SOURCE_DIR VERSION}
-version=${3:?usage: check_deb.sh BUILD_DIR SOURCE_DIR VERSION}
+source_dir=$(cd "${1:?usage: check_deb.sh SOURCE_DIR WORK_DIR VERSION}" && pwd)
+builds=${2:?usage: check_deb.sh SOURCE_DIR WORK_DIR VERSION}
+version=${3:?usage: check_deb.sh SOURCE_DIR WORK_DIR VERSION}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 app_id=org.example.Veltarin
 title="Вельтарин 2000"
-# lintian tags we accept, each with its reason:
-# - binary-has-unneeded-section: CPack strips with plain `strip`, which keeps
-#   .comment (a few hundred bytes of compiler versions); info level.
-# - hardening-no-bindnow: Debian's default build flags do not ask for
-#   -z now either; info level.
-tolerated=(binary-has-unneeded-section hardening-no-bindnow)
 
-for tool in cpack lintian dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli convert rsvg-convert \
-    Xvfb xdotool xprop timeout; do
+for tool in dpkg-buildpackage dh lintian dpkg-deb dpkg-parsechangelog desktop-file-validate appstreamcli \
+    convert rsvg-convert Xvfb xdotool xprop timeout; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/setup.sh installs it)"; exit 1; }
 done
 
@@ -41,19 +40,76 @@ check() { # check DESCRIPTION COMMAND...
     if "$@"; then pass "$what"; else fail "$what"; fi
 }
 
-# --- Build ----------------------------------------------------------------------
+changelog_version=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Version)
+if [ "$changelog_version" != "$version" ]; then
+    fail "debian/changelog's version $changelog_version is the project's version $version"
+    exit 1
+fi
+pass "debian/changelog's version is the project's version $version"
 
-if ! cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1; then
-    fail "cpack -G DEB builds the package"
-    sed 's/^/    /' "$work/cpack.log" | tail -n 15
+# --- Two builds ----------------------------------------------------------------
+
+rm -rf "$builds"
+mkdir -p "$builds"
+builds=$(cd "$builds" && pwd)
+one=$builds/one
+two=$builds/two/somewhere/else
+# The first build makes the source package too, for lintian.
+if ! bash "$source_dir/scripts/build-deb.sh" "$source_dir" "$one" veltarin-$version -us -uc \
+    >"$builds/one.log" 2>&1; then
+    fail "dpkg-buildpackage builds the source and binary packages (log: $builds/one.log)"
+    tail -n 20 "$builds/one.log" | sed 's/^/    /'
     exit 1
 fi
-deb=$work/out/veltarin_${version}_amd64.deb
+deb=$one/veltarin_${version}_amd64.deb
 if [ ! -f "$deb" ]; then
-    fail "the package is named veltarin_${version}_amd64.deb (made: $(cd "$work/out" && ls -- *.deb 2>/dev/null))"
+    fail "the package is named veltarin_${version}_amd64.deb (made: $(cd "$one" && ls -- *.deb 2>/dev/null))"
     exit 1
 fi
-pass "cpack -G DEB builds veltarin_${version}_amd64.deb"
+pass "dpkg-buildpackage builds veltarin_${version}_amd64.deb and its source package"
+
+# The second build: elsewhere and later (build-deb.sh gives the copied files
+# the time of copying), under another umask, time zone and locale.
+# SOURCE_DATE_EPOCH comes from debian/changelog in both.
+second() {
+    umask 0002
+    export TZ=Asia/Vladivostok LC_ALL=C.UTF-8
+    bash "$source_dir/scripts/build-deb.sh" "$source_dir" "$two" copy
+}
+if ! (second) >"$builds/two.log" 2>&1; then
+    fail "the second build (log: $builds/two.log)"
+    tail -n 20 "$builds/two.log" | sed 's/^/    /'
+    exit 1
+fi
+for package in veltarin veltarin-dbgsym; do
+    file=${package}_${version}_amd64.deb
+    if cmp -s "$one/$file" "$two/$file"; then
+        pass "the two builds give byte-identical $file ($(sha256sum <"$one/$file" | cut -c1-16)…)"
+    else
+        fail "the two builds give byte-identical $file"
+        if command -v diffoscope >/dev/null; then
+            diffoscope --text "$builds/$package.diffoscope" "$one/$file" "$two/$file" >/dev/null 2>&1
+            head -n 40 "$builds/$package.diffoscope" | sed 's/^/    /'
+        fi
+    fi
+done
+
+# --- lintian --------------------------------------------------------------------
+
+# Tags that debian/source/lintian-overrides or the package's overrides explain
+# are not shown; everything else is a failure.
+lintian --fail-on none --display-info --pedantic "$one/veltarin_${version}_amd64.changes" >"$work/lintian.out" 2>&1
+lintian_rc=$?
+tags=$(grep -E '^[EWIPXO]: ' "$work/lintian.out")
+if [ $lintian_rc -ne 0 ]; then
+    fail "lintian ran (exit code $lintian_rc)"
+    tail -n 5 "$work/lintian.out" | sed 's/^/    /'
+elif [ -z "$tags" ]; then
+    pass "lintian (pedantic, info) reports nothing on the source and binary packages"
+else
+    fail "lintian reports:"
+    sed 's/^/    /' <<<"$tags"
+fi
 
 # --- Fields and dependencies ----------------------------------------------------
 
@@ -69,18 +125,6 @@ for dep in fonts-liberation2 qt6-qpa-plugins libqt6widgets6 libqt6gui6 libqt6cor
 done
 check "the Qt libraries come with versions from dpkg-shlibdeps ($depends)" \
     grep -q 'libqt6widgets6 (>= [0-9]' <<<"$depends"
-
-# --- lintian --------------------------------------------------------------------
-
-suppress=$(IFS=,; echo "${tolerated[*]}")
-lintian --display-info --pedantic --suppress-tags "$suppress" "$deb" >"$work/lintian.out" 2>&1
-tags=$(grep -E '^[EWIPXO]: ' "$work/lintian.out")
-if [ -z "$tags" ]; then
-    pass "lintian (pedantic, info) reports nothing beyond: ${tolerated[*]}"
-else
-    fail "lintian reports:"
-    sed 's/^/    /' <<<"$tags"
-fi
 
 # --- Files ----------------------------------------------------------------------
 
@@ -100,6 +144,19 @@ outside=$(awk '$6 !~ /^\.\/usr\// && $6 != "./" { print $6 }' "$work/contents")
 check "nothing outside /usr${outside:+: $outside}" [ -z "$outside" ]
 not_root=$(awk '$2 != "root/root" { print $6 }' "$work/contents")
 check "everything owned by root${not_root:+ (not: $not_root)}" [ -z "$not_root" ]
+# Every file carries the time of the last changelog entry, not of the build.
+released=$(TZ=UTC date -d "@$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Timestamp)" '+%Y-%m-%d %H:%M')
+other_times=$(TZ=UTC dpkg-deb -c "$deb" | awk -v t="$released" '$4 " " $5 != t { print $6 }')
+check "every file is dated $released, the changelog's date${other_times:+ (not: $other_times)}" [ -z "$other_times" ]
+
+# Debian's build flags with every hardening feature: a position-independent
+# program whose relocations are all resolved at start and then made read-only.
+hardened() {
+    local dynamic
+    dynamic=$(readelf -d "$root/usr/games/Veltarin") || return 1
+    grep -q 'BIND_NOW' <<<"$dynamic" && grep -q 'FLAGS_1.*NOW.*PIE' <<<"$dynamic" \
+        && readelf -lW "$root/usr/games/Veltarin" | grep -q GNU_RELRO
+}
 
 # --- Desktop entry, AppStream metadata, icons ------------------------------------
 
@@ -109,6 +166,8 @@ desktop=$root/usr/share/applications/$app_id.desktop
 metainfo=$root/usr/share/metainfo/$app_id.metainfo.xml
 entry() { sed -n "s/^$1=//p" "$desktop"; }
 
+check "the program is PIE, linked with -z relro -z now" hardened
+
 check "desktop-file-validate accepts the desktop entry" desktop-file-validate "$desktop"
 if appstreamcli validate --no-net --explain "$metainfo" >"$work/appstream.out" 2>&1; then
     pass "appstreamcli validate --no-net accepts the metainfo"
@@ -117,8 +176,8 @@ else
     sed 's/^/    /' "$work/appstream.out"
 fi
 check "the desktop entry's icon is $app_id" [ "$(entry Icon)" = "$app_id" ]
-check "the desktop entry starts Veltarin, which the package puts in /usr/games" \
-    [ "$(entry Exec)" = Veltarin -a -x "$root/usr/games/Veltarin" ]
+check "the desktop entry starts /usr/games/Veltarin by its full path, as PATH may lack /usr/games" \
+    [ "$(entry Exec)" = /usr/games/Veltarin -a -x "$root/usr/games/Veltarin" ]
 check "the desktop entry's StartupWMClass is the window's WM_CLASS, Veltarin" [ "$(entry StartupWMClass)" = Veltarin ]
 check "the metainfo's id is $app_id" grep -q "<id>$app_id</id>" "$metainfo"
 check "the metainfo launches $app_id.desktop" \
