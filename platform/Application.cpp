@@ -31,6 +31,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <mutex>
@@ -179,13 +180,15 @@ void WatchX()
         close(reason);
 }
 
-// The X server has gone: it closed our connection. Safe in a signal handler.
-bool XServerGone()
+// The X server has gone: it closed our connection, or does so within the
+// given time (a killed server's connections close one after another). Safe
+// in a signal handler.
+bool XServerGone(int waitMs = 0)
 {
     if (XWatchSocket < 0)
         return false;
     pollfd watch{XWatchSocket, POLLIN, 0};
-    if (poll(&watch, 1, 0) <= 0)
+    if (poll(&watch, 1, waitMs) <= 0)
         return false;
     if (watch.revents & (POLLHUP | POLLERR))
         return true;
@@ -202,7 +205,7 @@ struct sigaction BeforeUs[2];
 
 void OnFault(int signal)
 {
-    if (XServerGone())
+    if (XServerGone(500))
         EndWith(DisplayLost);
     sigaction(signal, &BeforeUs[signal == SIGBUS], nullptr);
 }
@@ -292,13 +295,14 @@ QString StartFailure(const QString& fatal)
         || all.contains(QLatin1String("out of memory"), Qt::CaseInsensitive))
         return QStringLiteral("there is not enough memory to start the game");
 
+    // Where logging rules keep Qt from naming it, the plugin is the first
+    // that QT_QPA_PLATFORM names.
     static const QRegularExpression tried(QStringLiteral(R"re(Could not (find|load) the Qt platform plugin "([^"]*)")re"));
     const QRegularExpressionMatch first = tried.match(all);
-    const QString plugin = first.captured(2);
-    const bool found = first.captured(1) == QLatin1String("load");
-
-    if (!first.hasMatch())
-        return QStringLiteral("Qt could not start (%1)").arg(fatal.section(QLatin1Char('\n'), 0, 0).trimmed());
+    const QString plugin = first.hasMatch()
+        ? first.captured(2)
+        : Environment("QT_QPA_PLATFORM").section(QLatin1Char(';'), 0, 0).section(QLatin1Char(':'), 0, 0);
+    const bool found = !first.hasMatch() || first.captured(1) == QLatin1String("load");
     if (plugin.startsWith(QLatin1String("wayland")) && !found) {
         if (TheWindowSystem == WindowSystem::Wayland)
             return QStringLiteral("there is only a Wayland display, and Qt's Wayland plugin is missing "
@@ -316,6 +320,8 @@ QString StartFailure(const QString& fatal)
         return QStringLiteral("Qt has no platform plugin named \"%1\" (QT_QPA_PLATFORM may name one of: %2)")
             .arg(plugin, names);
     }
+    if (plugin == QLatin1String("xcb") && XServerGone(500))
+        return QStringLiteral("the connection to the display was lost; the game ends");
     if (plugin == QLatin1String("xcb") && !XWatch) {
         const QString display = Environment("DISPLAY");
         if (display.isEmpty())
@@ -343,6 +349,18 @@ QString StartFailure(const QString& fatal)
     return QStringLiteral("Qt could not start its \"%1\" platform plugin (QT_DEBUG_PLUGINS=1 shows why)").arg(plugin);
 }
 
+// Something inside the start ended the program with exit(): the X library
+// does so when the server goes away while it opens the display. Told too.
+void OnExitDuringStart()
+{
+    if (!Start.running)
+        return;
+    if (XServerGone(500))
+        EndWith(DisplayLost);
+    const QString said = LibraryOutputSince(0).section(QLatin1Char('\n'), 0, 0).trimmed();
+    EndWith(QStringLiteral("the start ended early%1").arg(said.isEmpty() ? QString() : QStringLiteral(": ") + said));
+}
+
 [[noreturn]] void NoDisplay()
 {
     EndWith("Вельтарин 2000: no display to open the window on (is DISPLAY set and the X server running?)\n");
@@ -352,7 +370,8 @@ QString StartFailure(const QString& fatal)
 // platform starts, a failure is told in one line that names its cause.
 void Messages(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (TellsDisplayLost(message))
+    // Once the X server has gone, whatever Qt still says about it is noise.
+    if (TellsDisplayLost(message) || XServerGone())
         EndWith(DisplayLost);
     // A thread the toolkit needs could not be made: it would wait for ever.
     if (message.startsWith(QLatin1String("QThread::start: Thread creation error")))
@@ -468,6 +487,7 @@ void TApplication::Initialize(int& argc, char** argv)
             WatchX();
             CatchFaultsAfterDisplayLoss();
         }
+        std::atexit(OnExitDuringStart);
         Start.running = true;
         QtHandler = qInstallMessageHandler(Messages);
         m_app = std::make_unique<QApplication>(argc, argv);
