@@ -124,13 +124,13 @@ void KeepLibraryOutput()
 #endif
 }
 
-// The first kilobytes that the libraries wrote to stderr from the given offset.
-QString LibraryOutputSince(off_t from)
+// The first kilobytes that the libraries wrote to stderr while kept back.
+QString LibraryOutput()
 {
     if (Start.kept < 0)
         return {};
     char text[4096];
-    const ssize_t read = pread(Start.kept, text, sizeof text, from);
+    const ssize_t read = pread(Start.kept, text, sizeof text, 0);
     return read > 0 ? QString::fromLocal8Bit(text, read) : QString();
 }
 
@@ -215,7 +215,6 @@ void CatchFaultsAfterDisplayLoss()
     struct sigaction action = {};
     action.sa_handler = OnFault;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_NODEFER;
     sigaction(SIGSEGV, &action, &BeforeUs[0]);
     sigaction(SIGBUS, &action, &BeforeUs[1]);
 }
@@ -287,7 +286,7 @@ QString StartFailure(const QString& fatal)
         const std::lock_guard<std::mutex> guard(Start.lock);
         messages = Start.messages;
     }
-    messages << fatal << LibraryOutputSince(0);
+    messages << fatal << LibraryOutput();
     const QString all = messages.join(QLatin1Char('\n'));
 
     if (all.contains(QLatin1String("Cannot allocate memory"), Qt::CaseInsensitive)
@@ -357,7 +356,7 @@ void OnExitDuringStart()
         return;
     if (XServerGone(500))
         EndWith(DisplayLost);
-    const QString said = LibraryOutputSince(0).section(QLatin1Char('\n'), 0, 0).trimmed();
+    const QString said = LibraryOutput().section(QLatin1Char('\n'), 0, 0).trimmed();
     EndWith(QStringLiteral("the start ended early%1").arg(said.isEmpty() ? QString() : QStringLiteral(": ") + said));
 }
 
