@@ -19,6 +19,10 @@
 
 #include <xcb/xcb.h>
 
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/common_interface_defs.h>
+#endif
+
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -109,19 +113,29 @@ StartUp Start;
 
 void KeepLibraryOutput()
 {
-#ifndef __SANITIZE_ADDRESS__ // the sanitizer's report must reach the developer
     const int kept = memfd_create("veltarin-start", MFD_CLOEXEC);
     const int original = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
     if (kept >= 0 && original >= 0 && dup2(kept, STDERR_FILENO) >= 0) {
         Start.kept = kept;
         PlayerStderr = original;
+#ifdef __SANITIZE_ADDRESS__
+        // A sanitizer's report written meanwhile reaches the developer after all.
+        __sanitizer_set_death_callback([] {
+            char text[4096];
+            for (off_t at = 0;;) {
+                const ssize_t read = pread(Start.kept, text, sizeof text, at);
+                if (read <= 0 || write(PlayerStderr, text, std::size_t(read)) != read)
+                    break;
+                at += read;
+            }
+        });
+#endif
         return;
     }
     if (kept >= 0)
         close(kept);
     if (original >= 0)
         close(original);
-#endif
 }
 
 // The first kilobytes that the libraries wrote to stderr while kept back.
@@ -149,7 +163,7 @@ void ReleaseLibraryOutput()
 // Our own connection to the X server, opened before Qt's and kept the whole
 // run: it tells whether the server is still there when Qt cannot say so.
 xcb_connection_t* XWatch = nullptr;
-int XWatchSocket = -1;
+std::atomic<int> XWatchSocket = -1; // read in signal handlers
 
 void WatchX()
 {
@@ -185,15 +199,16 @@ void WatchX()
 // in a signal handler.
 bool XServerGone(int waitMs = 0)
 {
-    if (XWatchSocket < 0)
+    const int watched = XWatchSocket;
+    if (watched < 0)
         return false;
-    pollfd watch{XWatchSocket, POLLIN, 0};
+    pollfd watch{watched, POLLIN, 0};
     if (poll(&watch, 1, waitMs) <= 0)
         return false;
     if (watch.revents & (POLLHUP | POLLERR))
         return true;
     char byte = 0;
-    const ssize_t got = recv(XWatchSocket, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    const ssize_t got = recv(watched, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
     return got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
 }
 
@@ -495,6 +510,12 @@ void TApplication::Initialize(int& argc, char** argv)
 
         if (tryX && XServerGone())
             EndWith(DisplayLost);
+        // On Wayland after all, the X server's fate is none of the game's.
+        if (XWatch && QGuiApplication::platformName() != QLatin1String("xcb")) {
+            XWatchSocket = -1;
+            xcb_disconnect(XWatch);
+            XWatch = nullptr;
+        }
         if (!QGuiApplication::primaryScreen())
             EndWith(QStringLiteral("Qt's \"%1\" platform has no screen to show the window on%2")
                         .arg(QGuiApplication::platformName(),
