@@ -29,6 +29,30 @@ using Config = std::unique_ptr<FcConfig, ConfigDeleter>;
 
 // Whether every stand-in face is there, as Pin found it.
 bool EveryFaceFound = false;
+// Whether some face can write the game's texts, as Pin found it.
+bool CyrillicFound = true;
+
+// Whether the configuration lists a face with every letter of the Russian
+// alphabet.
+bool AnyCyrillicFace(FcConfig* config)
+{
+    FcCharSet* letters = FcCharSetCreate();
+    for (FcChar32 letter = 0x0410; letter <= 0x044F; ++letter)
+        FcCharSetAddChar(letters, letter);
+    FcCharSetAddChar(letters, 0x0401); // Ё
+    FcCharSetAddChar(letters, 0x0451); // ё
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddCharSet(pattern, FC_CHARSET, letters);
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+    FcFontSet* set = FcFontList(config, pattern, objects);
+    const bool found = set && set->nfont > 0;
+    if (set)
+        FcFontSetDestroy(set);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    FcCharSetDestroy(letters);
+    return found;
+}
 
 // The files that fontconfig lists under the stand-ins' family names; notes
 // whether each name has at least one.
@@ -104,8 +128,11 @@ void Pin()
     // A first look with the configuration as it is: which files answer to
     // the stand-ins' names, and whether fonts-liberation2 is among them.
     const Config current(FcInitLoadConfigAndFonts());
-    if (!current)
+    if (!current) {
+        CyrillicFound = false;
         return;
+    }
+    CyrillicFound = AnyCyrillicFace(current.get());
     std::vector<std::string> strays;
     bool hasPinned = false;
     for (const std::string& file : FilesOfFreeFaces(current.get())) {
@@ -137,6 +164,11 @@ QString Family(const String& name)
 bool Installed()
 {
     return EveryFaceFound;
+}
+
+bool HasCyrillic()
+{
+    return CyrillicFound;
 }
 
 } // namespace Fonts

@@ -30,4 +30,8 @@ QString Family(const String& name);
 // as Pin found them.
 bool Installed();
 
+// Whether any installed face has the Cyrillic letters of the game's texts,
+// as Pin found it; without one, every text is a row of empty boxes.
+bool HasCyrillic();
+
 } // namespace Fonts

@@ -11,6 +11,8 @@ packages=(
     # with the fallback face too, and with the older Liberation faces beside
     # the newer ones, to show that the game keeps to fonts-liberation2.
     libfontconfig-dev fonts-dejavu-core fonts-liberation
+    # the game's own watch on the X server
+    libxcb1-dev
     xvfb openbox xdotool x11-utils imagemagick
     dbus at-spi2-core python3-pyatspi
     # the Debian package and its checks: make package, tests/packaging (two
@@ -24,6 +26,8 @@ packages=(
     # compositor for its test
     valgrind
     qt6-wayland weston xwayland
+    # the start-up test holds the game where Qt asks about the screen
+    gdb
 )
 
 missing=()

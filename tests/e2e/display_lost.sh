@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The display goes away under the running game: the X server is killed while
 # the game idles on the start screen, while a race is being run, and while a
-# message is open. Each time the game must end by itself with exit code 1 and
-# one line on stderr, and leave no core file: no crash, no toolkit chatter.
+# message is open, and while its stderr is a pipe nobody reads any more. Each
+# time the game must end by itself with exit code 1 and one line on stderr
+# (none when nobody reads it), and leave no core file: no crash, no toolkit
+# chatter.
 # Usage: tests/e2e/display_lost.sh PATH/TO/Veltarin
 # Prints one line per check and exits non-zero if any check failed.
 # Needs Debian's xvfb, openbox, xdotool and imagemagick.
@@ -33,23 +35,32 @@ running() { shot probe && [ "$(region probe "$track_area")" != "$lined_up" ]; }
 
 # Starts a private X server with a window manager and the game on it, in a
 # folder of its own so that a core file would show; waits for the start screen.
+# With "closed" as its second argument, the game's stderr is a pipe whose
+# reader has already ended.
 start_session() {
     dir=$work/$1
     mkdir -p "$dir"
     start_x || { echo "    could not start Xvfb"; return 1; }
     xserver=${started[-1]}
     start_openbox || { echo "    openbox did not start on $DISPLAY"; return 1; }
-    (cd "$dir" && ulimit -c unlimited && exec env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY \
-        XDG_RUNTIME_DIR="$work/runtime" "$program" >out 2>err) &
+    : >"$dir/err"
+    if [ "${2:-}" = closed ]; then
+        (cd "$dir" && ulimit -c unlimited && exec env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY \
+            XDG_RUNTIME_DIR="$work/runtime" "$program" 2> >(exec true) >out) &
+    else
+        (cd "$dir" && ulimit -c unlimited && exec env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY \
+            XDG_RUNTIME_DIR="$work/runtime" "$program" >out 2>err) &
+    fi
     game_pid=$!
     started+=("$game_pid")
     wait_for 30 find_window || { echo "    no window on $DISPLAY"; sed 's/^/    /' "$dir/err"; return 1; }
     wait_for 15 blue_banner || { echo "    no greeting on $DISPLAY"; return 1; }
 }
 
-# Kills the X server and checks how the game ended.
+# Kills the X server and checks how the game ended: with the given number of
+# lines on stderr, one unless said.
 lose_display() {
-    local what=$1 rc lines
+    local what=$1 want=${2:-1} rc lines
     kill -KILL "$xserver"
     wait "$xserver" 2>/dev/null
     # A killed server leaves its socket and lock behind: they would hold its
@@ -62,10 +73,10 @@ lose_display() {
     wait "$game_pid"
     rc=$?
     lines=$(wc -l <"$dir/err")
-    if [ $rc -eq 1 ] && [ "$lines" -eq 1 ] && [ -z "$(find "$dir" -name 'core*')" ]; then
-        pass "$what: exit code 1, one line: $(cat "$dir/err")"
+    if [ $rc -eq 1 ] && [ "$lines" -eq "$want" ] && [ -z "$(find "$dir" -name 'core*')" ]; then
+        pass "$what: exit code 1, $lines line(s): $(cat "$dir/err")"
     else
-        fail "$what: exit code $rc (want 1), $lines line(s) on stderr (want 1)"
+        fail "$what: exit code $rc (want 1), $lines line(s) on stderr (want $want)"
         sed 's/^/    /' "$dir/err" | head -n 20
     fi
 }
@@ -111,6 +122,13 @@ if start_session message; then
     else
         fail "a click on the lower picture did not open the race screen"
     fi
+else
+    fail "the game did not show its start screen"
+fi
+
+# --- Nobody reads stderr any more ---------------------------------------------
+if start_session closed closed; then
+    lose_display "display lost with stderr a pipe nobody reads" 0
 else
     fail "the game did not show its start screen"
 fi
