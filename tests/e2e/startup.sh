@@ -28,10 +28,10 @@ for tool in Xvfb openbox xdotool xprop import convert gdb weston timeout; do
 done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/veltarin-startup.XXXXXX")
-# shellcheck source=xsession.sh
-source "$(dirname "${BASH_SOURCE[0]}")/xsession.sh"
-# shellcheck source=game.sh
-source "$(dirname "${BASH_SOURCE[0]}")/game.sh"
+# shellcheck source=../../scripts/lib/xsession.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/xsession.sh"
+# shellcheck source=../../scripts/lib/game.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/game.sh"
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM QT_DEBUG_PLUGINS QT_LOGGING_RULES XDG_SESSION_TYPE
