@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <qdrawutil.h>
 
+#include <cmath>
+
 namespace Classic {
 
 namespace {
@@ -72,6 +74,12 @@ QFont ToQFont(const TFont& font)
     // close up into blots ("2000" reads as "2XXX").
     f.setHintingPreference(QFont::PreferFullHinting);
     return f;
+}
+
+int TextHeight(const QFont& font)
+{
+    const QFontMetricsF metrics(font);
+    return int(std::ceil(metrics.ascent())) + int(std::ceil(metrics.descent()));
 }
 
 void PaintBevel(QPainter& p, const QRect& r, Edge edge)
