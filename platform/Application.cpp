@@ -10,6 +10,8 @@
 #include <QPixmap>
 #include <QStyleFactory>
 
+#include "resources/MAINICON.xpm"
+
 #include <atomic>
 #include <cctype>
 #include <cstdio>
@@ -128,8 +130,9 @@ void SetUpClassicLook(const String& title)
     QApplication::setFont(Classic::ToQFont(TFont{}));
     QApplication::setApplicationName(QString::fromStdString(title));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Veltarin"));
-    // Named, the format is read at once instead of asking every image plugin.
-    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(QImage(QStringLiteral(":/pictures/MAINICON.xpm"), "XPM"))));
+    // Built into the program, the icon is read without asking the image
+    // plugins which of them reads the format.
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(QImage(MAINICON))));
     if (!Fonts::Installed())
         std::fputs("Вельтарин 2000: the Liberation fonts are missing (apt-get install fonts-liberation2); "
                    "texts will look different\n", stderr);
