@@ -1,6 +1,6 @@
 #include "Resources.h"
 
-#include <QFile>
+#include <QResource>
 #include <QtEndian>
 
 // The pictures live in a resource library of their own; a static library needs
@@ -19,7 +19,8 @@ namespace {
 // The game's pictures are plain 24-bit bitmaps, read here directly: Qt's image
 // reader first asks every image plugin installed whether it reads the format,
 // which costs the start-up more than reading both pictures. Anything else is
-// left to Qt (a null image if it is not a plain bitmap).
+// left to Qt (a null image if it is not a plain bitmap). The picture comes out
+// in the form the painter draws from, so it is not converted again.
 QImage PlainBitmap(const QByteArray& data)
 {
     const auto* bytes = reinterpret_cast<const uchar*>(data.constData());
@@ -36,7 +37,7 @@ QImage PlainBitmap(const QByteArray& data)
     if (width <= 0 || height == 0 || height == INT32_MIN || width > 100000 || qAbs(height) > 100000
         || offset + stride * qAbs(height) > data.size())
         return {};
-    QImage image(width, qAbs(height), QImage::Format_RGB32);
+    QImage image(width, qAbs(height), QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < image.height(); ++y) {
         // Rows are stored bottom up unless the height is negative.
         const uchar* in = bytes + offset + stride * (height > 0 ? image.height() - 1 - y : y);
@@ -55,9 +56,11 @@ QImage Picture(const String& name)
 {
     InitPictures();
     const QString path = QStringLiteral(":/pictures/") + QString::fromStdString(name);
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
-        if (QImage image = PlainBitmap(file.readAll()); !image.isNull())
+    // Stored uncompressed, a picture is read where it lies, without a copy.
+    const QResource stored(path);
+    if (stored.isValid() && stored.compressionAlgorithm() == QResource::Compression::NoCompression) {
+        const auto bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(stored.data()), stored.size());
+        if (QImage image = PlainBitmap(bytes); !image.isNull())
             return image;
     }
     return QImage(path);
