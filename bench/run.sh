@@ -3,7 +3,9 @@
 # size with one button (bench/bare, built by the same compiler with the same
 # flags), on one private X server with a window manager, and prints a table
 # with both, their ratio and PASS or FAIL for each goal:
-#   start-up to the first painted window    at most 1.10 x the bare window
+#   start-up to the first painted window    at most 1.10 x the bare window,
+#     in time and in processor time, with only a session bus and again with
+#     the accessibility bus switched on
 #   peak memory of start, three races, exit at most 1.10 x the bare window
 #   processor time while idle for 10 s      0 on the race screen, after a race
 #   race duration over 20 races             median 2 to 4 s
@@ -122,26 +124,42 @@ one_race() {
 # --- Start-up -------------------------------------------------------------------
 
 echo "Measuring on $DISPLAY (Xvfb $screen_w x $screen_h, openbox); the machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
-echo "start-up: $runs runs of each program, alternating (2 more each first, not counted) ..."
-: >"$work/start.game"
-: >"$work/start.bare"
-for ((i = -2; i < runs; i++)); do
-    for which in game bare; do
-        program=$game
-        [ $which = bare ] && program=$bare
-        if ! line=$("$firstpaint" --size 672x409 -- "$program" 2>"$work/firstpaint.err"); then
-            echo "could not time the start-up of $which: $(cat "$work/firstpaint.err")" >&2
-            exit 2
-        fi
-        [ $i -ge 0 ] && echo "$line" >>"$work/start.$which"
+
+# startup_runs NAME: $runs start-ups of each program, alternating, into
+# $work/start.{game,bare}.NAME, one line of bench_firstpaint each.
+startup_runs() {
+    : >"$work/start.game.$1"
+    : >"$work/start.bare.$1"
+    local i which program line
+    for ((i = -2; i < runs; i++)); do
+        for which in game bare; do
+            program=$game
+            [ $which = bare ] && program=$bare
+            if ! line=$("$firstpaint" --size 672x409 -- "$program" 2>"$work/firstpaint.err"); then
+                echo "could not time the start-up of $which: $(cat "$work/firstpaint.err")" >&2
+                exit 2
+            fi
+            [ $i -ge 0 ] && echo "$line" >>"$work/start.$which.$1"
+        done
     done
+}
+column() { cut -d' ' -f"$2" "$1" | median; } # column FILE N: the median of field N
+
+echo "start-up: $runs runs of each program, alternating (2 more each first, not counted) ..."
+startup_runs plain
+# Once more as on a desktop where a screen reader may listen: the
+# accessibility bus running and switched on, so that both programs register
+# every widget with it as they start.
+plain_bus=$DBUS_SESSION_BUS_ADDRESS
+start_accessibility_bus || { echo "could not start the accessibility bus" >&2; exit 2; }
+echo "start-up with the accessibility bus on: $runs runs of each ..."
+startup_runs a11y
+export DBUS_SESSION_BUS_ADDRESS=$plain_bus
+for bus in plain a11y; do
+    declare "start_game_$bus=$(column "$work/start.game.$bus" 1)" "start_bare_$bus=$(column "$work/start.bare.$bus" 1)"
+    declare "settled_game_$bus=$(column "$work/start.game.$bus" 2)" "settled_bare_$bus=$(column "$work/start.bare.$bus" 2)"
+    declare "cpu_game_$bus=$(column "$work/start.game.$bus" 4)" "cpu_bare_$bus=$(column "$work/start.bare.$bus" 4)"
 done
-start_game=$(cut -d' ' -f1 "$work/start.game" | median)
-start_bare=$(cut -d' ' -f1 "$work/start.bare" | median)
-settled_game=$(cut -d' ' -f2 "$work/start.game" | median)
-settled_bare=$(cut -d' ' -f2 "$work/start.bare" | median)
-cpu_game=$(cut -d' ' -f4 "$work/start.game" | median)
-cpu_bare=$(cut -d' ' -f4 "$work/start.bare" | median)
 spread() { cut -d' ' -f1 "$1" | sort -g | awk '{ v[NR] = $1 } END { printf "%s to %s", v[1], v[NR] }'; }
 
 # --- Memory: a session of start, three races and exit ---------------------------
@@ -238,25 +256,37 @@ race_spread=$(sed -n 's/^median [0-9.]* s (shortest \([0-9.]*\) s, longest \([0-
 # --- Table ----------------------------------------------------------------------------
 
 verdict() { if "$@"; then echo PASS; else echo FAIL; fi; }
-v_start=$(verdict at_most "$start_game" "$start_bare" 1.10)
+for bus in plain a11y; do
+    game_ms=start_game_$bus bare_ms=start_bare_$bus game_cpu=cpu_game_$bus bare_cpu=cpu_bare_$bus
+    declare "v_start_$bus=$(verdict at_most "${!game_ms}" "${!bare_ms}" 1.10)"
+    declare "v_cpu_$bus=$(verdict at_most "${!game_cpu}" "${!bare_cpu}" 1.10)"
+done
 v_mem=$(verdict at_most "$mem_game" "$mem_bare" 1.10)
 v_idle=$(verdict [ "$idle_game" -eq 0 ])
 v_race=$(verdict awk -v m="$race_median" 'BEGIN { exit !(m >= 2 && m <= 4) }')
 failed=0
-[ "$v_start$v_mem$v_idle$v_race" = PASSPASSPASSPASS ] || failed=1
+[ "$v_start_plain$v_cpu_plain$v_start_a11y$v_cpu_a11y$v_mem$v_idle$v_race" = PASSPASSPASSPASSPASSPASSPASS ] || failed=1
 
 echo
 row() { printf '| %-46s | %-10s | %-10s | %-5s | %-12s | %-4s |\n' "$@"; }
 row "measure" "game" "bare" "ratio" "goal" "     "
 row "----------------------------------------------" "----------" "----------" "-----" "------------" "----"
-row "start-up to first paint, median of $runs" "$start_game ms" "$start_bare ms" "$(ratio "$start_game" "$start_bare")" "<= 1.10 x" "$v_start"
-row "  settled picture (focus frame drawn), median" "$settled_game ms" "$settled_bare ms" "$(ratio "$settled_game" "$settled_bare")" "" ""
-row "  processor time to first paint, median" "$cpu_game ms" "$cpu_bare ms" "$(ratio "$cpu_game" "$cpu_bare")" "" ""
+for bus in plain a11y; do
+    [ $bus = plain ] && row "start-up, session bus only, median of $runs" "" "" "" "" ""
+    [ $bus = a11y ] && row "start-up, accessibility bus on, median of $runs" "" "" "" "" ""
+    game_ms=start_game_$bus bare_ms=start_bare_$bus game_cpu=cpu_game_$bus bare_cpu=cpu_bare_$bus
+    game_settled=settled_game_$bus bare_settled=settled_bare_$bus v_start=v_start_$bus v_cpu=v_cpu_$bus
+    row "  time to first paint" "${!game_ms} ms" "${!bare_ms} ms" "$(ratio "${!game_ms}" "${!bare_ms}")" "<= 1.10 x" "${!v_start}"
+    row "  processor time to first paint" "${!game_cpu} ms" "${!bare_cpu} ms" "$(ratio "${!game_cpu}" "${!bare_cpu}")" "<= 1.10 x" "${!v_cpu}"
+    row "  settled picture (focus frame drawn)" "${!game_settled} ms" "${!bare_settled} ms" "$(ratio "${!game_settled}" "${!bare_settled}")" "" ""
+done
 row "peak memory (max RSS), start + 3 races + exit" "$mem_game MiB" "$mem_bare MiB" "$(ratio "$mem_game" "$mem_bare")" "<= 1.10 x" "$v_mem"
 row "processor time idle for 10 s" "$idle_game ticks" "$idle_bare ticks" "-" "0" "$v_idle"
 row "race duration, median of $races" "$race_median s" "-" "-" "2 to 4 s" "$v_race"
 echo
-echo "start-up, first paint: game $(spread "$work/start.game") ms, bare $(spread "$work/start.bare") ms;" \
+echo "start-up, first paint: game $(spread "$work/start.game.plain") ms, bare $(spread "$work/start.bare.plain") ms" \
+    "(accessibility bus on: game $(spread "$work/start.game.a11y") ms, bare $(spread "$work/start.bare.a11y") ms);" \
     "memory per session: game $(mib <"$work/mem.game" | tr '\n' ' ')MiB, bare $(mib <"$work/mem.bare" | tr '\n' ' ')MiB;" \
-    "races $race_spread; a tick is 1/$(getconf CLK_TCK) s"
+    "races $race_spread; a tick is 1/$(getconf CLK_TCK) s;" \
+    "load at the end $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores (above 0.5 the times are noisy)"
 exit $failed

@@ -30,6 +30,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "resources/MAINICON.xpm"
+
 #include <atomic>
 #include <cctype>
 #include <cerrno>
@@ -470,8 +472,9 @@ void SetUpClassicLook(const String& title)
     QApplication::setFont(Classic::ToQFont(TFont{}));
     QApplication::setApplicationName(QString::fromStdString(title));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Veltarin"));
-    // Named, the format is read at once instead of asking every image plugin.
-    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(QImage(QStringLiteral(":/pictures/MAINICON.xpm"), "XPM"))));
+    // Built into the program, the icon is read without asking the image
+    // plugins which of them reads the format.
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(QImage(MAINICON))));
     if (!Fonts::HasCyrillic())
         std::fputs("Вельтарин 2000: no installed font has Cyrillic letters, so every text shows as empty boxes "
                    "(apt-get install fonts-liberation2)\n", stderr);

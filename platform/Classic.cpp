@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <qdrawutil.h>
 
+#include <cmath>
+
 namespace Classic {
 
 namespace {
@@ -74,6 +76,12 @@ QFont ToQFont(const TFont& font)
     return f;
 }
 
+int TextHeight(const QFont& font)
+{
+    const QFontMetricsF metrics(font);
+    return int(std::ceil(metrics.ascent())) + int(std::ceil(metrics.descent()));
+}
+
 void PaintBevel(QPainter& p, const QRect& r, Edge edge)
 {
     const QColor& topLeft = edge == Edge::Raised ? Highlight : Shadow;
@@ -135,17 +143,18 @@ void PaintText(QPainter& p, const QRect& r, const String& text, const QPalette& 
     p.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, QString::fromStdString(text));
 }
 
-QImage TransparentGlyph(const QImage& picture)
+QImage TransparentGlyph(QImage picture)
 {
     if (picture.isNull())
         return picture;
     // Premultiplied, as the painter wants it: the picture is not converted
     // again at every paint. A see-through pixel is 0 in either form.
-    QImage glyph = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage glyph = std::move(picture).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const QRgb key = glyph.pixel(0, glyph.height() - 1);
+    const int width = glyph.width();
     for (int y = 0; y < glyph.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(glyph.scanLine(y));
-        for (int x = 0; x < glyph.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             if (line[x] == key)
                 line[x] = 0;
         }

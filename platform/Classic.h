@@ -41,11 +41,14 @@ void PaintShape(QPainter& p, const QRect& r, const QColor& brush, Brush style, Q
 // The font itself, or the same face made smaller until text is no wider than
 // room.
 QFont FittingFont(QFont font, const QString& text, int room);
+// The height of a line of text in a font as the old desktop measured it: the
+// ascent and the descent each rounded up to whole pixels.
+int TextHeight(const QFont& font);
 // A text's one line from the top-left corner of r, in the text colour of palette.
 void PaintText(QPainter& p, const QRect& r, const String& text, const QPalette& palette);
 // A picture whose bottom-left pixel colour is see-through, centred in r.
 void PaintGlyph(QPainter& p, const QRect& r, const QImage& glyph, Face face);
 // The picture with its key colour made transparent, ready to draw.
-QImage TransparentGlyph(const QImage& picture);
+QImage TransparentGlyph(QImage picture);
 
 } // namespace Classic

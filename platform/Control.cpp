@@ -172,8 +172,9 @@ void TControl::SizeToText(int padding)
     // An empty text still measures one space, as the old library did. The
     // control's own font decides the size, not one shrunk to an earlier size.
     const QString text = m_caption.empty() ? QStringLiteral(" ") : QString::fromStdString(m_caption);
-    const QFontMetrics metrics(Classic::ToQFont(Font()));
-    m_widget->resize(metrics.horizontalAdvance(text) + 2 * padding, metrics.height() + 2 * padding);
+    const QFont font = Classic::ToQFont(Font());
+    const QFontMetrics metrics(font);
+    m_widget->resize(metrics.horizontalAdvance(text) + 2 * padding, Classic::TextHeight(font) + 2 * padding);
 }
 
 void TControl::SetReachable()

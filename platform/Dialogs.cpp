@@ -1,6 +1,8 @@
 #include "Dialogs.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -9,8 +11,8 @@
 namespace {
 
 // Qt's message box, which screen readers announce as an alert, placed so that
-// its whole frame stands in the middle of the screen. Qt keeps the text to at
-// most half the screen's width and wraps the rest.
+// its whole frame stands in the middle of the screen. Its text is wrapped at
+// half the screen's width: Qt's own box wraps far narrower on a wide screen.
 class CentredMessageBox : public QMessageBox {
 public:
     using QMessageBox::QMessageBox;
@@ -18,7 +20,9 @@ public:
 protected:
     void showEvent(QShowEvent* event) override
     {
+        // Qt sizes the box as it shows it; the text's room is set after.
         QMessageBox::showEvent(event);
+        FitText();
         // The frame is not drawn yet; the window manager gives a message the
         // same frame as the windows already on the screen.
         QMargins frame;
@@ -32,6 +36,28 @@ protected:
         const QSize outer = size().grownBy(frame);
         move(screen.x() + (screen.width() - outer.width()) / 2 + frame.left(),
              screen.y() + (screen.height() - outer.height()) / 2 + frame.top());
+    }
+
+private:
+    // The text on one line if it fits in half the screen's width, else
+    // word-wrapped to that width; the box as small as the text then lets it be.
+    void FitText()
+    {
+        auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (!label || !layout())
+            return;
+        const int room = QGuiApplication::primaryScreen()->geometry().width() / 2;
+        const QFontMetrics metrics(label->font());
+        const QRect wrapped = metrics.boundingRect(QRect(0, 0, room, QWIDGETSIZE_MAX / 2), Qt::TextWordWrap, text());
+        label->setWordWrap(wrapped.height() > metrics.lineSpacing());
+        label->setFixedWidth(wrapped.width());
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        layout()->activate();
+        const int width = layout()->totalMinimumSize().width();
+        const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width)
+                                                         : layout()->totalMinimumSize().height();
+        setFixedSize(width, height);
     }
 };
 

@@ -99,21 +99,19 @@ std::string XmlEscaped(const std::string& text)
     return escaped;
 }
 
-// The machine's own configuration, with every listed file refused.
-Config ConfigWithout(const std::vector<std::string>& refused)
+// Refuses every listed file in a configuration already loaded, and lists its
+// fonts again without them: cheaper than loading the configuration anew,
+// since its files are read and parsed only once.
+bool Refuse(FcConfig* config, const std::vector<std::string>& refused)
 {
     std::string rules = "<?xml version=\"1.0\"?><fontconfig><selectfont><rejectfont>";
     for (const std::string& file : refused)
         rules += "<glob>" + XmlEscaped(file) + "</glob>";
     rules += "</rejectfont></selectfont></fontconfig>";
-    Config config(FcConfigCreate());
-    // No file name: the configuration that fontconfig would load by itself,
-    // the machine's or the one FONTCONFIG_FILE names. The refusals hold for
-    // every font it lists, whichever file lists them.
-    const bool loaded = config && FcConfigParseAndLoad(config.get(), nullptr, FcTrue)
-        && FcConfigParseAndLoadFromMemory(config.get(), reinterpret_cast<const FcChar8*>(rules.c_str()), FcTrue)
-        && FcConfigBuildFonts(config.get());
-    return loaded ? std::move(config) : nullptr;
+    // The refusals hold for every font the configuration lists, whichever of
+    // its files (the machine's, or the one FONTCONFIG_FILE names) lists it.
+    return FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(rules.c_str()), FcTrue)
+        && FcConfigBuildFonts(config);
 }
 
 } // namespace
@@ -143,13 +141,13 @@ void Pin()
     }
     // Without fonts-liberation2 any copy of the faces is better than the
     // wider fallback. Either way the configuration just loaded is the one
-    // the toolkit would load, and it is kept for it.
-    if (!hasPinned || strays.empty()) {
-        FcConfigSetCurrent(current.get());
+    // the toolkit would load, and it is kept for it, with the strays refused
+    // where fonts-liberation2 is there.
+    if (hasPinned && !strays.empty() && !Refuse(current.get(), strays)) {
+        // Half refused is no state to keep: the toolkit loads its own.
         return;
     }
-    if (const Config pinnedConfig = ConfigWithout(strays))
-        FcConfigSetCurrent(pinnedConfig.get());
+    FcConfigSetCurrent(current.get());
 }
 
 QString Family(const String& name)

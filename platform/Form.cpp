@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <map>
 
 // The window's system menu: its commands by number, greyed or not.
@@ -65,6 +66,14 @@ protected:
         QWidget::changeEvent(event);
     }
 
+    // The window manager frames the window after it is shown, and the
+    // window moves into its frame: now its real frame is known.
+    void moveEvent(QMoveEvent* event) override
+    {
+        QWidget::moveEvent(event);
+        m_owner->PlaceInFrame();
+    }
+
     void keyPressEvent(QKeyEvent* event) override
     {
         if (event->key() == Qt::Key_Space && event->modifiers() == Qt::AltModifier)
@@ -109,6 +118,23 @@ private:
     QWidget* m_window;
     std::function<void()> m_activate;
 };
+
+// Where the top-left corner of a window's frame of the given outer size goes:
+// the frame centred on the screen, but kept within the area that panels leave
+// free, its top-left corner first, so that a window larger than that area
+// still shows its title bar and can be moved.
+QPoint CentredFrame(QSize outer)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return {};
+    const QRect whole = screen->geometry();
+    const QRect room = screen->availableGeometry();
+    const QPoint centred = whole.topLeft()
+        + QPoint((whole.width() - outer.width()) / 2, (whole.height() - outer.height()) / 2);
+    return {std::max(room.left(), std::min(centred.x(), room.right() + 1 - outer.width())),
+            std::max(room.top(), std::min(centred.y(), room.bottom() + 1 - outer.height()))};
+}
 
 QRect OuterRect(const QWidget* client)
 {
@@ -177,12 +203,14 @@ void TForm::Show()
             flags |= Qt::WindowMaximizeButtonHint;
         window->setWindowFlags(flags);
 
-        QPoint at(m_designLeft, m_designTop);
-        if (m_position == poScreenCenter) {
-            const QRect screen = QGuiApplication::primaryScreen()->geometry();
-            at = screen.topLeft() + QPoint((screen.width() - Width()) / 2, (screen.height() - Height()) / 2);
-        }
-        window->move(at);
+        // Until the window manager has framed the window, its frame is taken
+        // to be the old desktop's; PlaceInFrame corrects the place once the
+        // real frame is known.
+        if (m_position == poScreenCenter)
+            window->move(CentredFrame(QSize(Width(), Height())));
+        else
+            window->move(m_designLeft, m_designTop);
+        m_placing = m_position == poScreenCenter;
     }
     // The first control in tab order that can take the focus has it when the
     // window first shows.
@@ -201,6 +229,21 @@ void TForm::Show()
 void TForm::Close()
 {
     Widget()->close();
+}
+
+void TForm::PlaceInFrame()
+{
+    if (!m_placing)
+        return;
+    QWidget* window = Widget();
+    const QWindow* handle = window->windowHandle();
+    const QMargins frame = handle ? handle->frameMargins() : QMargins();
+    if (frame.isNull())
+        return;
+    m_placing = false;
+    const QPoint at = CentredFrame(window->size().grownBy(frame));
+    if (window->frameGeometry().topLeft() != at)
+        window->move(at);
 }
 
 bool TForm::IsSizeable(const TMinMaxInfo& info)
@@ -225,12 +268,16 @@ bool TForm::IsSizeable(const TMinMaxInfo& info)
 
 TMinMaxInfo TForm::SendGetMinMaxInfo()
 {
+    // The usual limits of a sizeable window: down to a title bar with its
+    // buttons, up to the screen with a frame's breadth and a little to spare
+    // beyond each edge.
+    constexpr TPoint SmallestTrack{112, 27};
+    constexpr int BeyondScreen = 12;
     TMinMaxInfo info;
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    info.ptMaxSize = {screen.width() + NonClientWidth, screen.height() + NonClientWidth};
-    info.ptMaxPosition = {-FrameWidth, -FrameWidth};
-    info.ptMinTrackSize = {112, 27};
-    info.ptMaxTrackSize = {screen.width() + 12, screen.height() + 12};
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    const QSize screen = primary ? primary->geometry().size() : QSize(Width(), Height());
+    info.ptMinTrackSize = SmallestTrack;
+    info.ptMaxTrackSize = {screen.width() + BeyondScreen, screen.height() + BeyondScreen};
     TWMGetMinMaxInfo message;
     message.MinMaxInfo = &info;
     WMGetMinMaxInfo(message);

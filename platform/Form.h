@@ -59,12 +59,15 @@ private:
     void RaiseActivate();
     void ShowSystemMenu();
     bool IsSizeable(const TMinMaxInfo& info);
+    // Once the window manager has framed the window, centres the real frame.
+    void PlaceInFrame();
 
     TPosition m_position = poDesigned;
     int m_designLeft = 0;
     int m_designTop = 0;
     bool m_activated = false;
     bool m_shown = false;
+    bool m_placing = false;
     bool m_sizeable = true;
     TSystemMenu* m_systemMenu;
 };

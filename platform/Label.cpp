@@ -5,8 +5,8 @@
 
 #include <QLabel>
 
-// Underneath is Qt's label, so screen readers read the text as a label and
-// hear when it changes; the old look is painted over it.
+// The widget is Qt's label, so screen readers read the text as a label and
+// hear when it changes; it paints the old look itself instead of Qt's.
 TLabel::TLabel(TWinControl* parent)
     : TControl(parent, new Painted<QLabel>(parent->Widget(), [this](QPainter& p, const QWidget& w) {
           p.fillRect(w.rect(), Classic::ToQColor(Color()));

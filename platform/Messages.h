@@ -46,10 +46,9 @@ struct TPoint {
     bool operator==(const TPoint&) const = default;
 };
 
-// Sizes are the window's outer sizes, frame and title bar included.
+// Sizes are the window's outer sizes, frame and title bar included. The
+// window is never maximized, so only the tracking limits are asked for.
 struct TMinMaxInfo {
-    TPoint ptMaxSize;
-    TPoint ptMaxPosition;
     TPoint ptMinTrackSize;
     TPoint ptMaxTrackSize;
 };

@@ -5,6 +5,16 @@
 
 namespace {
 
+// An option button takes a click anywhere in its rectangle, as the old one
+// did, not only on its circle and its text.
+class WholeRectRadio : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
 QRadioButton* RadioOf(const TRadioButton* button)
 {
     return static_cast<QRadioButton*>(button->Widget());
@@ -13,7 +23,7 @@ QRadioButton* RadioOf(const TRadioButton* button)
 } // namespace
 
 TRadioButton::TRadioButton(TWinControl* parent)
-    : TControl(parent, new QRadioButton(parent->Widget()), Kind::Windowed)
+    : TControl(parent, new WholeRectRadio(parent->Widget()), Kind::Windowed)
 {
     RadioOf(this)->setFocusPolicy(Qt::StrongFocus);
     QObject::connect(RadioOf(this), &QRadioButton::clicked, [this] { Click(); });

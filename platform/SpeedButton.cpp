@@ -60,10 +60,12 @@ TSpeedButton::TSpeedButton(TWinControl* parent)
 
 bool TSpeedButton::LoadGlyph(const String& name)
 {
-    const QImage picture = Resources::Picture(name);
-    ButtonOf(this)->glyph = Classic::TransparentGlyph(picture);
+    QImage picture = Resources::Picture(name);
+    const bool loaded = !picture.isNull();
+    // Handed over, the picture is made see-through in place, not copied.
+    ButtonOf(this)->glyph = Classic::TransparentGlyph(std::move(picture));
     Widget()->update();
-    return !picture.isNull();
+    return loaded;
 }
 
 int TSpeedButton::GlyphWidth() const { return ButtonOf(this)->glyph.width(); }

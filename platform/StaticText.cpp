@@ -5,7 +5,8 @@
 
 #include <QLabel>
 
-// Like a label, Qt's label underneath for screen readers, the old look on top.
+// Like a label, the widget is Qt's label for screen readers, and paints the
+// old look itself, with its border.
 TStaticText::TStaticText(TWinControl* parent)
     : TControl(parent, new Painted<QLabel>(parent->Widget(), [this](QPainter& p, const QWidget& w) {
           QRect text = w.rect();

@@ -291,6 +291,67 @@ private slots:
         QVERIFY(Form1->RadioButton10->Checked());
     }
 
+    // Every option button takes a click anywhere in its rectangle, not only
+    // on its circle and text: here 2 px inside its right edge, clicked
+    // through the window as the player clicks, so whatever lies on top there
+    // would take it instead.
+    void optionTakesAClickNearItsRightEdge_data()
+    {
+        QTest::addColumn<int>("number");
+        for (int k = 1; k <= 15; ++k)
+            QTest::newRow(qPrintable(Numbered("RadioButton", k))) << k;
+    }
+    void optionTakesAClickNearItsRightEdge()
+    {
+        QFETCH(int, number);
+        Form1->Show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1->Widget()));
+        Form1->SpeedButton1Click(nullptr);
+        auto* option = dynamic_cast<TRadioButton*>(Control(Numbered("RadioButton", number)));
+        QVERIFY(option);
+        option->SetChecked(false);
+        const QPoint inWindow =
+            option->Widget()->mapTo(Form1->Widget(), QPoint(option->Width() - 3, option->Height() / 2));
+        QCOMPARE(NameAt(inWindow), Numbered("RadioButton", number));
+        QTest::mouseClick(Form1->Widget()->windowHandle(), Qt::LeftButton, {}, inWindow);
+        QVERIFY2(option->Checked(), "the click 2 px inside the right edge did not check it");
+    }
+
+    // A label sizes itself to its text with the old desktop's line height:
+    // given its design text again, it takes its design size; the places
+    // after a race and the sums keep those heights.
+    void labelSizesItselfAsDesigned_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QSize>("size");
+        for (int k = 1; k <= 7; ++k) {
+            QTest::newRow(qPrintable(Numbered("Label", k) + " design"))
+                << Numbered("Label", k) << QStringLiteral("0") << QSize(8, 19);
+            QTest::newRow(qPrintable(Numbered("Label", k) + " ranked"))
+                << Numbered("Label", k) << QString::number(k) << QSize(8, 19);
+        }
+        // The wallet's width follows the stand-in face's digits; its height
+        // is the old one.
+        QTest::newRow("Label8 wallet") << "Label8" << "5000" << QSize(-1, 15);
+        QTest::newRow("Label9 design") << "Label9" << "" << QSize(3, 13);
+        QTest::newRow("Label10 design") << "Label10" << "       " << QSize(21, 13);
+    }
+    void labelSizesItselfAsDesigned()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        QFETCH(QSize, size);
+        TControl* label = Control(name);
+        QVERIFY(label);
+        label->SetCaption("something else");
+        label->SetCaption(text.toStdString());
+        QCOMPARE(QSize(size.width() < 0 ? -1 : label->Width(), label->Height()), size);
+        // A sum in the strip under the track keeps the line's height.
+        label->SetCaption("-35000");
+        QCOMPARE(label->Height(), size.height());
+    }
+
     void windowCaptionSizeColourOrFontWrong()
     {
         QCOMPARE(QString::fromStdString(Form1->Caption()), QStringLiteral("Вельтарин 2000"));
