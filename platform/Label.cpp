@@ -8,7 +8,7 @@
 // Underneath is Qt's label, so screen readers read the text as a label and
 // hear when it changes; the old look is painted over it.
 TLabel::TLabel(TWinControl* parent)
-    : TControl(parent, new Painted<QLabel>(parent->Widget(), [this](QPainter& p, const QWidget& w) {
+    : TControl(parent, new TextWidget(parent->Widget(), [this](QPainter& p, const QWidget& w) {
           p.fillRect(w.rect(), Classic::ToQColor(Color()));
           Classic::PaintText(p, w.rect(), Caption(), w.palette());
       }), Kind::Graphic)
@@ -23,6 +23,6 @@ int TLabel::TextRoom() const
 
 void TLabel::CaptionChanged()
 {
-    static_cast<QLabel*>(Widget())->setText(QString::fromStdString(Caption()));
+    static_cast<TextWidget*>(Widget())->SetText(QString::fromStdString(Caption()));
     SizeToText(0);
 }

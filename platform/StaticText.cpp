@@ -7,7 +7,7 @@
 
 // Like a label, Qt's label underneath for screen readers, the old look on top.
 TStaticText::TStaticText(TWinControl* parent)
-    : TControl(parent, new Painted<QLabel>(parent->Widget(), [this](QPainter& p, const QWidget& w) {
+    : TControl(parent, new TextWidget(parent->Widget(), [this](QPainter& p, const QWidget& w) {
           QRect text = w.rect();
           p.fillRect(text, Classic::ToQColor(Color()));
           if (m_borderStyle == sbsSunken) {
@@ -33,6 +33,6 @@ int TStaticText::TextRoom() const
 
 void TStaticText::CaptionChanged()
 {
-    static_cast<QLabel*>(Widget())->setText(QString::fromStdString(Caption()));
+    static_cast<TextWidget*>(Widget())->SetText(QString::fromStdString(Caption()));
     SizeToText(m_borderStyle == sbsSunken ? 1 : 0);
 }

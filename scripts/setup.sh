@@ -13,6 +13,9 @@ packages=(
     libfontconfig-dev fonts-dejavu-core fonts-liberation
     xvfb openbox xdotool x11-utils imagemagick
     dbus at-spi2-core python3-pyatspi
+    # what a blind player hears: the screen reader, and speech that the
+    # Orca test writes to a file; dbus-launch for the tools by hand
+    orca speech-dispatcher dbus-x11
     # the Debian package and its checks: make package, tests/packaging
     dpkg-dev lintian desktop-file-utils appstream librsvg2-bin
     # the benchmarks: make bench
