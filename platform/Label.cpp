@@ -6,7 +6,7 @@
 #include <QLabel>
 
 // Underneath is Qt's label, so screen readers read the text as a label and
-// hear when it changes; the old look is painted over it.
+// hear when it changes while it shows; the old look is painted over it.
 TLabel::TLabel(TWinControl* parent)
     : TControl(parent, new TextWidget(parent->Widget(), [this](QPainter& p, const QWidget& w) {
           p.fillRect(w.rect(), Classic::ToQColor(Color()));

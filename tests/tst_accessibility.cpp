@@ -276,6 +276,31 @@ private slots:
         QCOMPARE(seen.front().text, QStringLiteral("Верните оленей на старт. Настарт/Внимание"));
     }
 
+    // The window manager's request to close the window during a race (here
+    // as Qt delivers it) closes it once the race has been settled.
+    void closingDuringARaceWaitsForItsEnd()
+    {
+        QVERIFY(ShowAndActivate());
+        Form1->SpeedButton1Click(Form1->SpeedButton1);
+        Form1->RadioButton1->SetChecked(true);
+        bool asked = false;
+        bool shownDuringRace = true;
+        SetRandomSource([&](int) {
+            if (!asked) {
+                asked = true;
+                Form1->Widget()->close();
+            } else {
+                shownDuringRace = shownDuringRace && Form1->Widget()->isVisible();
+            }
+            return MaxStep;
+        });
+        Press(Form1->Button3);
+        QVERIFY(asked);
+        QVERIFY(shownDuringRace);
+        QCOMPARE(Form1->Label1->Caption(), String("1"));
+        QTRY_VERIFY(!Form1->Widget()->isVisible());
+    }
+
     // A screen reader can play without the mouse or the keyboard, on a window
     // that was never activated (here it is not even shown, so nothing but the
     // commands themselves can activate it): the wallet still holds a number
