@@ -92,11 +92,6 @@ void TControl::SetVisible(bool visible)
     m_widget->setVisible(m_shown && !m_covered);
     if (m_windowed && m_parent)
         m_parent->UpdateCovered();
-    // Qt tells screen readers that the container itself showed or went, not
-    // its controls; a screen reader that learnt of a control while it was
-    // hidden (a text that changed meanwhile) would go on taking it for hidden.
-    if (auto* container = dynamic_cast<TWinControl*>(this))
-        container->TellShowing();
 }
 
 bool TControl::Enabled() const { return !m_widget->testAttribute(Qt::WA_ForceDisabled); }
@@ -172,12 +167,12 @@ void TControl::Click()
         Waiting.push_back([this] { Click(); });
         return;
     }
-    TWinControl* root = m_parent ? m_parent : dynamic_cast<TWinControl*>(this);
-    while (root && root->m_parent)
-        root = root->m_parent;
+    TControl* top = this;
+    while (top->m_parent)
+        top = top->m_parent;
     Running = true;
-    if (root)
-        root->CommandStarting();
+    if (auto* window = dynamic_cast<TWinControl*>(top))
+        window->CommandStarting();
     if (OnClick)
         OnClick(this);
     Running = false;
@@ -310,17 +305,6 @@ void TWinControl::UpdateCovered()
         if (covered && widget->hasFocus())
             MoveFocusOn(widget);
         widget->setVisible(control->m_shown && !covered);
-    }
-}
-
-void TWinControl::TellShowing()
-{
-    for (TControl* control : m_controls) {
-        QWidget* widget = control->Widget();
-        QAccessibleEvent event(widget, widget->isVisible() ? QAccessible::ObjectShow : QAccessible::ObjectHide);
-        QAccessible::updateAccessibility(&event);
-        if (auto* container = dynamic_cast<TWinControl*>(control))
-            container->TellShowing();
     }
 }
 

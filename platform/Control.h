@@ -154,8 +154,6 @@ private:
     // Tab passes it by.
     void UpdateCovered();
     static void MoveFocusOn(QWidget* widget);
-    // Tells screen readers, control by control, whether each shows now.
-    void TellShowing();
 
     std::vector<TControl*> m_controls;
 };
