@@ -248,9 +248,12 @@ TForm1::TForm1()
     SpeedButton2->SetAccessibleName("Об игре");
     SpeedButton2->SetAccessibleDescription("Показать сообщение об авторах");
     for (int lane = 1; lane <= LaneCount; ++lane) {
+        DeerMarker(lane)->SetAccessibleName("олень");
         DeerMarker(lane)->SetAccessibleDescription("олень на дорожке " + IntToStr(lane));
+        ChoiceButton(lane)->SetAccessibleDescription("выбрать оленя на дорожке " + IntToStr(lane));
         PlaceLabel(lane)->SetAccessibleDescription("место на дорожке " + IntToStr(lane));
     }
+    Panel4->SetAccessibleName("Сделай ставку");
     Label8->SetAccessibleDescription("в кошельке");
     Label9->SetAccessibleDescription("накону");
     Label10->SetAccessibleDescription("выигрыш");
@@ -276,6 +279,7 @@ void TForm1::SpeedButton1Click(TObject*)
         DeerMarker(lane)->SetLeft(StartLeft);
     for (int lane = 1; lane <= LaneCount; ++lane)
         PlaceLabel(lane)->SetCaption("0");
+    Announce("Беговая дорожка: олени на старте");
 }
 
 void TForm1::Button2Click(TObject* Sender)
@@ -305,6 +309,7 @@ void TForm1::Button4Click(TObject*)
     GroupBox1->SetVisible(false);
     Bevel1->SetVisible(false);
     Panel6->SetVisible(false);
+    Announce("Дорожка закрыта, начальный экран");
 }
 
 void TForm1::SpeedButton2Click(TObject*)

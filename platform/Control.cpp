@@ -1,7 +1,6 @@
 #include "Control.h"
 
 #include "Classic.h"
-#include "Form.h"
 #include "Pacing.h"
 #include "PaintedWidget.h"
 
@@ -10,6 +9,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <deque>
 
 namespace {
 
@@ -19,6 +19,10 @@ QAccessibleInterface* PaintedWidgetAccessible(const QString&, QObject* object)
         return new QAccessibleWidget(widget, widget->AccessibleRole());
     return nullptr;
 }
+
+// The one command that runs now, and what waits for its end.
+bool Running = false;
+std::deque<std::function<void()>> Waiting;
 
 } // namespace
 
@@ -80,13 +84,14 @@ void TControl::SetAccessibleDescription(const String& description)
     m_widget->setAccessibleDescription(QString::fromStdString(description));
 }
 
-bool TControl::Visible() const { return !m_widget->isHidden(); }
+bool TControl::Visible() const { return m_shown; }
 
 void TControl::SetVisible(bool visible)
 {
-    m_widget->setVisible(visible);
+    m_shown = visible;
+    m_widget->setVisible(m_shown && !m_covered);
     if (m_windowed && m_parent)
-        m_parent->UpdateReachable();
+        m_parent->UpdateCovered();
 }
 
 bool TControl::Enabled() const { return !m_widget->testAttribute(Qt::WA_ForceDisabled); }
@@ -158,13 +163,39 @@ void TControl::FitFont()
 
 void TControl::Click()
 {
-    TControl* root = this;
-    while (root->m_parent)
-        root = root->m_parent;
-    if (auto* form = dynamic_cast<TForm*>(root))
-        form->RaiseActivate();
+    if (Running) {
+        Waiting.push_back([this] { Click(); });
+        return;
+    }
+    TControl* top = this;
+    while (top->m_parent)
+        top = top->m_parent;
+    Running = true;
+    if (auto* window = dynamic_cast<TWinControl*>(top))
+        window->CommandStarting();
     if (OnClick)
         OnClick(this);
+    Running = false;
+    // What came meanwhile runs now, in the order it came; each may itself
+    // leave more work.
+    while (!Running && !Waiting.empty()) {
+        const std::function<void()> work = std::move(Waiting.front());
+        Waiting.pop_front();
+        work();
+    }
+}
+
+bool TControl::CommandRunning()
+{
+    return Running;
+}
+
+void TControl::AfterCommand(std::function<void()> work)
+{
+    if (Running)
+        Waiting.push_back(std::move(work));
+    else
+        work();
 }
 
 void TControl::SizeToText(int padding)
@@ -253,25 +284,40 @@ std::vector<QWidget*> TWinControl::BuildTabChain()
     return chain;
 }
 
-void TWinControl::UpdateReachable()
+void TWinControl::UpdateCovered()
 {
-    for (TControl* control : m_controls) {
-        if (!control->m_reachable)
-            continue;
+    for (auto it = m_controls.begin(); it != m_controls.end(); ++it) {
+        TControl* control = *it;
         QWidget* widget = control->Widget();
+        // Windowed controls lie above every graphic one and above the
+        // windowed ones made before them.
+        const auto above = [&](const TControl* c) {
+            return c != control && c->IsWindowed()
+                && (!control->IsWindowed() || std::find(m_controls.begin(), it, c) == it);
+        };
         const bool covered = std::any_of(m_controls.begin(), m_controls.end(), [&](const TControl* c) {
-            return c->IsWindowed() && c->Visible() && c->Widget()->geometry().contains(widget->geometry());
+            return above(c) && c->Visible() && c->Widget()->geometry().contains(widget->geometry());
         });
-        widget->setFocusPolicy(covered ? Qt::NoFocus : Qt::TabFocus);
-        if (!covered || !widget->hasFocus())
+        if (covered == control->m_covered)
             continue;
-        // The focus moves on, as it does from a control that is hidden.
-        for (QWidget* next = widget->nextInFocusChain(); next != widget; next = next->nextInFocusChain()) {
-            if ((next->focusPolicy() & Qt::TabFocus) && next->isVisible() && next->isEnabled()
-                && next->window() == widget->window()) {
-                next->setFocus(Qt::TabFocusReason);
-                break;
-            }
+        control->m_covered = covered;
+        if (control->m_reachable)
+            widget->setFocusPolicy(covered ? Qt::NoFocus : Qt::TabFocus);
+        if (covered && widget->hasFocus())
+            MoveFocusOn(widget);
+        widget->setVisible(control->m_shown && !covered);
+    }
+}
+
+// The focus moves on to the next control in tab order, as it does from a
+// control that is hidden.
+void TWinControl::MoveFocusOn(QWidget* widget)
+{
+    for (QWidget* next = widget->nextInFocusChain(); next != widget; next = next->nextInFocusChain()) {
+        if ((next->focusPolicy() & Qt::TabFocus) && next->isVisible() && next->isEnabled()
+            && next->window() == widget->window()) {
+            next->setFocus(Qt::TabFocusReason);
+            return;
         }
     }
 }

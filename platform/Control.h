@@ -2,6 +2,7 @@
 
 #include "Types.h"
 
+#include <functional>
 #include <vector>
 
 class QWidget;
@@ -53,9 +54,15 @@ public:
     void SetTabOrder(int order) { m_tabOrder = order; }
 
     // What a screen reader says of a control beyond its text: a name for a
-    // control that shows no text, and what the control is for.
+    // control that shows no text or whose text means nothing read aloud, and
+    // what the control is for.
     void SetAccessibleName(const String& name);
     void SetAccessibleDescription(const String& description);
+
+    // Says a short sentence to a screen reader's user, in this control's
+    // window: what a race ended with, what a screen now shows. Nothing shows
+    // on the screen.
+    void Announce(const String& sentence);
 
     bool IsWindowed() const { return m_windowed; }
 
@@ -70,12 +77,20 @@ public:
     // The Qt widget underneath, for the platform and for tests.
     QWidget* Widget() const { return m_widget; }
 
+    // Whether a command (a click's OnClick) is running now, and a piece of
+    // work for when it has ended, at once if none runs. For the platform.
+    static bool CommandRunning();
+    static void AfterCommand(std::function<void()> work);
+
 protected:
     enum class Kind { Graphic, Windowed };
     TControl(TWinControl* parent, QWidget* widget, Kind kind);
 
     // Runs OnClick, whichever way the click came: mouse, key or a screen
-    // reader's action. The window has always been activated by then.
+    // reader's action. The window has always been activated by then. No
+    // command starts inside another: a click that comes while one runs (a
+    // screen reader's action during a race or under a message) waits, and
+    // runs when the running command has ended.
     void Click();
     // Called after the caption changed; text controls size themselves here.
     virtual void CaptionChanged() {}
@@ -105,6 +120,11 @@ private:
     TCursor m_cursor = crDefault;
     int m_tabOrder = 0;
     bool m_reachable = false;
+    // Shown as far as the game is concerned, and wholly covered by a shown
+    // windowed sibling that lies above it. A covered control is hidden
+    // underneath, so that screen readers do not read what cannot be seen.
+    bool m_shown = true;
+    bool m_covered = false;
 };
 
 // A control that holds other controls: the form, panels, group boxes.
@@ -117,6 +137,9 @@ public:
 
 protected:
     TWinControl(TWinControl* parent, QWidget* widget);
+    // A click on a control somewhere below this one is about to run its
+    // command; the form raises its activation here.
+    virtual void CommandStarting() {}
     // Chains the keyboard focus through the windowed controls in tab order,
     // depth first, as the old library walked it, and then through the graphic
     // controls that the keyboard reaches. Returns the chain.
@@ -126,9 +149,11 @@ private:
     friend class TControl;
     void Insert(TControl* control);
     void CollectTabChain(std::vector<QWidget*>& chain) const;
-    // A reachable graphic control under a shown windowed sibling cannot be
-    // seen, so it gives up the focus and Tab passes it by.
-    void UpdateReachable();
+    // A control wholly under a shown windowed sibling cannot be seen: it is
+    // hidden from screen readers, and a reachable one gives up the focus and
+    // Tab passes it by.
+    void UpdateCovered();
+    static void MoveFocusOn(QWidget* widget);
 
     std::vector<TControl*> m_controls;
 };

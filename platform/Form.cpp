@@ -4,6 +4,7 @@
 #include "PaintedWidget.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -81,6 +82,19 @@ protected:
         QWidget::keyPressEvent(event);
     }
 
+    // The window manager may ask the window to close while a race runs or a
+    // message is open. The window then closes when that command has ended:
+    // a command never loses its window halfway.
+    void closeEvent(QCloseEvent* event) override
+    {
+        if (TControl::CommandRunning()) {
+            event->ignore();
+            TControl::AfterCommand([this] { close(); });
+            return;
+        }
+        QWidget::closeEvent(event);
+    }
+
 private:
     TForm* m_owner;
 };
@@ -89,6 +103,7 @@ namespace {
 
 // Where no window manager gives the window the focus, the first click or key
 // that reaches it activates it, before the click or key itself is handled.
+// Its work done, the guard goes, and no longer sees every event.
 class FirstInputGuard : public QObject {
 public:
     FirstInputGuard(QWidget* window, std::function<void()> activate)
@@ -105,8 +120,11 @@ protected:
         case QEvent::MouseButtonDblClick:
         case QEvent::KeyPress:
         case QEvent::Wheel:
-            if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->window() == m_window)
+            if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->window() == m_window) {
                 m_activate();
+                qApp->removeEventFilter(this);
+                deleteLater();
+            }
             break;
         default:
             break;

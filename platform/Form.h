@@ -52,10 +52,11 @@ protected:
     virtual void WMInitMenuPopup(TWMInitMenuPopup& message);
 
     void CaptionChanged() override;
+    // A command never runs on a window that was not activated.
+    void CommandStarting() override { RaiseActivate(); }
 
 private:
     friend class FormWidget;
-    friend class TControl;
     void RaiseActivate();
     void ShowSystemMenu();
     bool IsSizeable(const TMinMaxInfo& info);

@@ -6,9 +6,10 @@
 #include <QLabel>
 
 // The widget is Qt's label, so screen readers read the text as a label and
-// hear when it changes; it paints the old look itself instead of Qt's.
+// hear when it changes while it shows; it paints the old look itself instead
+// of Qt's.
 TLabel::TLabel(TWinControl* parent)
-    : TControl(parent, new Painted<QLabel>(parent->Widget(), [this](QPainter& p, const QWidget& w) {
+    : TControl(parent, new TextWidget(parent->Widget(), [this](QPainter& p, const QWidget& w) {
           p.fillRect(w.rect(), Classic::ToQColor(Color()));
           Classic::PaintText(p, w.rect(), Caption(), w.palette());
       }), Kind::Graphic)
@@ -23,6 +24,6 @@ int TLabel::TextRoom() const
 
 void TLabel::CaptionChanged()
 {
-    static_cast<QLabel*>(Widget())->setText(QString::fromStdString(Caption()));
+    static_cast<TextWidget*>(Widget())->SetText(QString::fromStdString(Caption()));
     SizeToText(0);
 }

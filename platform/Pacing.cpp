@@ -1,5 +1,6 @@
 #include "Pacing.h"
 
+#include <QEventLoop>
 #include <QGuiApplication>
 
 #include <chrono>
@@ -37,6 +38,7 @@ void AfterRepaint()
     if (next + RepaintTime < now)
         next = now;
     next += RepaintTime;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
     std::this_thread::sleep_until(next);
 }
 

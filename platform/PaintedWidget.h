@@ -5,6 +5,7 @@
 // screen readers read as text). Internal to the platform layer.
 
 #include <QAccessible>
+#include <QLabel>
 #include <QPainter>
 #include <QWidget>
 
@@ -26,6 +27,25 @@ protected:
 
 private:
     Paint m_paint;
+};
+
+// A painted text: Qt's label underneath, which screen readers read as text.
+class TextWidget : public Painted<QLabel> {
+public:
+    using Painted::Painted;
+
+    // A text that cannot be seen changes without a word to screen readers:
+    // one that heard of it now would take it for hidden for good, since they
+    // hear when a text shows again but not when it becomes visible. Asked,
+    // it reads its new text all the same.
+    void SetText(const QString& text)
+    {
+        if (isVisible())
+            return setText(text);
+        const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler([](QAccessibleEvent*) {});
+        setText(text);
+        QAccessible::installUpdateHandler(previous);
+    }
 };
 
 // A plain painted widget tells screen readers what it is: a window, a group of

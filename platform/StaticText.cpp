@@ -8,7 +8,7 @@
 // Like a label, the widget is Qt's label for screen readers, and paints the
 // old look itself, with its border.
 TStaticText::TStaticText(TWinControl* parent)
-    : TControl(parent, new Painted<QLabel>(parent->Widget(), [this](QPainter& p, const QWidget& w) {
+    : TControl(parent, new TextWidget(parent->Widget(), [this](QPainter& p, const QWidget& w) {
           QRect text = w.rect();
           p.fillRect(text, Classic::ToQColor(Color()));
           if (m_borderStyle == sbsSunken) {
@@ -34,6 +34,6 @@ int TStaticText::TextRoom() const
 
 void TStaticText::CaptionChanged()
 {
-    static_cast<QLabel*>(Widget())->setText(QString::fromStdString(Caption()));
+    static_cast<TextWidget*>(Widget())->SetText(QString::fromStdString(Caption()));
     SizeToText(m_borderStyle == sbsSunken ? 1 : 0);
 }

@@ -69,6 +69,20 @@ void Rank()
     }
 }
 
+// What the race ended with for the player, in the words and numbers the
+// window shows: the chosen deer's place, the winnings and the wallet.
+String Result()
+{
+    const char* const places[] = {"первым", "вторым", "третьим", "четвёртым", "пятым", "шестым", "седьмым"};
+    String sentence;
+    for (int lane = 1; lane <= LaneCount; ++lane) {
+        const int place = StrToInt(Form1->PlaceLabel(lane)->Caption());
+        if (Form1->ChoiceButton(lane)->Checked() && place >= 1 && place <= LaneCount)
+            sentence = "Олень " + IntToStr(lane) + " пришёл " + places[place - 1] + ". ";
+    }
+    return sentence + "Выигрыш: " + Form1->Label10->Caption() + ". В кошельке: " + Form1->Label8->Caption() + ".";
+}
+
 } // namespace
 
 void RunRace()
@@ -79,6 +93,7 @@ void RunRace()
     SettleBet();
     // "все" would stake a debt, so it is offered only while the wallet is 0 or more.
     Form1->RadioButton15->SetEnabled(StrToInt(Form1->Label8->Caption()) >= 0);
+    Form1->Announce(Result());
 }
 
 void ShowPlace(int lane, int place)

@@ -15,6 +15,9 @@ packages=(
     libxcb1-dev
     xvfb openbox xdotool x11-utils imagemagick
     dbus at-spi2-core python3-pyatspi
+    # what a blind player hears: the screen reader, and speech that the
+    # Orca test writes to a file; dbus-launch for the tools by hand
+    orca speech-dispatcher dbus-x11
     # the Debian package and its checks: make package, tests/packaging (two
     # builds compared, diffoscope showing any difference) and the
     # autopkgtest of the installed package (make autopkgtest)

@@ -104,10 +104,12 @@ private slots:
         row("Panel6", QAccessible::Grouping, {});
         row("Button1", QAccessible::Button, QStringLiteral("Выход"));
         row("Button3", QAccessible::Button, QStringLiteral("Марш"));
-        row("RadioButton1", QAccessible::RadioButton, QStringLiteral("1"));
+        row("RadioButton1", QAccessible::RadioButton, QStringLiteral("1"),
+            QStringLiteral("выбрать оленя на дорожке 1"));
+        row("Panel4", QAccessible::Grouping, QStringLiteral("Сделай ставку"));
         row("RadioButton15", QAccessible::RadioButton, QStringLiteral("все"));
-        row("StaticText2", QAccessible::StaticText, QStringLiteral("o<"), QStringLiteral("олень на дорожке 1"));
-        row("StaticText8", QAccessible::StaticText, QStringLiteral("o<"), QStringLiteral("олень на дорожке 7"));
+        row("StaticText2", QAccessible::StaticText, QStringLiteral("олень"), QStringLiteral("олень на дорожке 1"));
+        row("StaticText8", QAccessible::StaticText, QStringLiteral("олень"), QStringLiteral("олень на дорожке 7"));
         row("Label1", QAccessible::StaticText, QStringLiteral("0"), QStringLiteral("место на дорожке 1"));
         row("Label7", QAccessible::StaticText, QStringLiteral("0"), QStringLiteral("место на дорожке 7"));
         row("Label8", QAccessible::StaticText, QStringLiteral("5000"), QStringLiteral("в кошельке"));
@@ -131,8 +133,9 @@ private slots:
         QCOMPARE(iface->text(QAccessible::Description), description);
     }
 
-    // Whatever a control shows as its text is what a screen reader reads,
-    // and nothing but decoration is left without a role of its own.
+    // Whatever a control shows as its text is what a screen reader reads
+    // (but a deer marker's "o<" is read as the deer), and nothing but
+    // decoration is left without a role of its own.
     void everyTextIsReadAndOnlyDecorationIsMute()
     {
         Form1->FormActivate(Form1);
@@ -142,27 +145,160 @@ private slots:
             QVERIFY2(iface, control->Name().c_str());
             const bool decoration = dynamic_cast<const TShape*>(control) || dynamic_cast<const TBevel*>(control);
             QVERIFY2((iface->role() == QAccessible::Client) == decoration, control->Name().c_str());
-            if (!control->Caption().empty())
-                QCOMPARE(iface->text(QAccessible::Name), QString::fromStdString(control->Caption()));
+            const QString caption = QString::fromStdString(control->Caption());
+            if (!caption.isEmpty())
+                QCOMPARE(iface->text(QAccessible::Name), caption == QLatin1String("o<") ? QStringLiteral("олень") : caption);
         }
     }
 
     // A screen reader hears a place, the wallet, the pot and the winnings
-    // change, and reads the new text.
+    // change on the race screen, and reads the new text. A text that cannot
+    // be seen changes without a word, and reads its new text once it shows.
     void changedTextIsAnnounced_data()
     {
         QTest::addColumn<QString>("control");
-        for (const char* name : {"Label3", "Label8", "Label9", "Label10", "StaticText5"})
-            QTest::newRow(name) << QString::fromLatin1(name);
+        QTest::addColumn<bool>("raceScreen");
+        for (const char* name : {"Label3", "Label8", "Label9", "Label10", "StaticText16"}) {
+            QTest::newRow(name) << QString::fromLatin1(name) << true;
+            QTest::newRow(qPrintable(QStringLiteral("%1 hidden").arg(QLatin1String(name))))
+                << QString::fromLatin1(name) << false;
+        }
     }
     void changedTextIsAnnounced()
     {
         QFETCH(QString, control);
+        QFETCH(bool, raceScreen);
+        QVERIFY(ShowAndActivate());
+        if (raceScreen)
+            Form1->SpeedButton1Click(Form1->SpeedButton1);
         TControl* label = Control(control);
         Ear ear;
         label->SetCaption("-12345");
-        QVERIFY(ear.Heard(QAccessible::NameChanged, label->Widget()));
+        QCOMPARE(ear.Heard(QAccessible::NameChanged, label->Widget()), raceScreen);
         QCOMPARE(Accessible(label)->text(QAccessible::Name), QStringLiteral("-12345"));
+        // The race screen shows as the line-up shows it, but leaving the texts.
+        for (TControl* screen : {static_cast<TControl*>(Form1->GroupBox1), static_cast<TControl*>(Form1->Panel6)})
+            screen->SetVisible(true);
+        QVERIFY(!Accessible(label)->state().invisible);
+        QCOMPARE(Accessible(label)->text(QAccessible::Name), QStringLiteral("-12345"));
+    }
+
+    // While the race screen covers the start screen, the covered controls
+    // are not there for a screen reader; "Выход" is. They come back when
+    // the race screen closes.
+    void coveredStartScreenIsNotRead()
+    {
+        QVERIFY(ShowAndActivate());
+        const QList<TControl*> covered = {Form1->SpeedButton1, Form1->SpeedButton2, Form1->StaticText1};
+        Form1->SpeedButton1Click(Form1->SpeedButton1);
+        for (const TControl* control : covered) {
+            QVERIFY2(Accessible(control)->state().invisible, control->Name().c_str());
+            QVERIFY(control->Visible());
+        }
+        QVERIFY(!Accessible(Form1->Button1)->state().invisible);
+        Form1->Button4Click(Form1->Button4);
+        for (const TControl* control : covered)
+            QVERIFY2(!Accessible(control)->state().invisible, control->Name().c_str());
+    }
+
+    // What the game has to say is shown to screen readers as a notification:
+    // the race screen opening, the result of a race with the numbers the
+    // window shows, the start screen coming back.
+    void gameSaysWhatHappened()
+    {
+        QVERIFY(ShowAndActivate());
+        SetRandomSource([](int) { return MaxStep; });
+        QStringList said;
+        Ear ear;
+        const auto notifications = [&] {
+            QStringList heard;
+            for (qsizetype i = 0; i < ear.types.size(); ++i) {
+                if (ear.types[i] != QAccessible::ObjectShow)
+                    continue;
+                QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(ear.objects[i]);
+                if (iface && iface->role() == QAccessible::Notification)
+                    heard << iface->text(QAccessible::Name);
+            }
+            return heard;
+        };
+        Press(Form1->SpeedButton1);
+        QCOMPARE(notifications(), QStringList{QStringLiteral("Беговая дорожка: олени на старте")});
+        Press(Form1->RadioButton1);
+        Press(Form1->RadioButton9);
+        ear.types.clear();
+        ear.objects.clear();
+        Press(Form1->Button3);
+        // Every deer stepped 6: lane 1 wins the tie, four times the stake.
+        QCOMPARE(notifications(), QStringList{QStringLiteral("Олень 1 пришёл первым. Выигрыш: 400. В кошельке: 5400.")});
+        ear.types.clear();
+        ear.objects.clear();
+        Press(Form1->Button4);
+        QCOMPARE(notifications(), QStringList{QStringLiteral("Дорожка закрыта, начальный экран")});
+    }
+
+    // A screen reader's toggle or press that comes while the deer run waits
+    // for the race's end, like a click: the chosen deer does not change under
+    // the race, and no command starts inside it.
+    void actionsDuringARaceWaitForItsEnd()
+    {
+        QVERIFY(ShowAndActivate());
+        Form1->SpeedButton1Click(Form1->SpeedButton1);
+        Form1->RadioButton1->SetChecked(true);
+        Form1->RadioButton9->SetChecked(true);
+        bool acted = false;
+        bool lane2DuringRace = true;
+        bool raceScreenDuringRace = false;
+        SetRandomSource([&](int) {
+            if (!acted) {
+                acted = true;
+                Accessible(Form1->RadioButton2)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+                Accessible(Form1->Button4)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+                Accessible(Form1->Button3)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            } else {
+                lane2DuringRace = lane2DuringRace && Form1->RadioButton2->Checked();
+                raceScreenDuringRace = Form1->GroupBox1->Visible();
+            }
+            return MaxStep;
+        });
+        const QList<SeenMessage> seen = AnswerMessages([] {
+            Press(Form1->Button3);
+            // The press on "Закрыть" ends the race screen after the race.
+            QTRY_VERIFY(!Form1->GroupBox1->Visible());
+        });
+        QVERIFY(acted);
+        QVERIFY(raceScreenDuringRace);
+        QVERIFY(!lane2DuringRace);
+        // The race was settled on lane 1, which won.
+        QCOMPARE(Form1->Label8->Caption(), String("5400"));
+        // Then the toggle chose lane 2, and the second "Марш" was refused.
+        QVERIFY(Form1->RadioButton2->Checked());
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen.front().text, QStringLiteral("Верните оленей на старт. Настарт/Внимание"));
+    }
+
+    // The window manager's request to close the window during a race (here
+    // as Qt delivers it) closes it once the race has been settled.
+    void closingDuringARaceWaitsForItsEnd()
+    {
+        QVERIFY(ShowAndActivate());
+        Form1->SpeedButton1Click(Form1->SpeedButton1);
+        Form1->RadioButton1->SetChecked(true);
+        bool asked = false;
+        bool shownDuringRace = true;
+        SetRandomSource([&](int) {
+            if (!asked) {
+                asked = true;
+                Form1->Widget()->close();
+            } else {
+                shownDuringRace = shownDuringRace && Form1->Widget()->isVisible();
+            }
+            return MaxStep;
+        });
+        Press(Form1->Button3);
+        QVERIFY(asked);
+        QVERIFY(shownDuringRace);
+        QCOMPARE(Form1->Label1->Caption(), String("1"));
+        QTRY_VERIFY(!Form1->Widget()->isVisible());
     }
 
     // A screen reader can play without the mouse or the keyboard, on a window

@@ -1,0 +1,251 @@
+#!/usr/bin/env bash
+# A blind player's game, checked by what the Orca screen reader says: the game
+# runs on a private X server with a window manager, a session bus with the
+# accessibility bus, and Orca, whose speech goes to a text file through
+# speech-dispatcher's generic module instead of a voice. The game is played
+# by keyboard alone, and each step is checked by the words Orca spoke: the
+# start, the option groups, the result sentence after a race with its numbers,
+# the wallet in Orca's flat review, a refusal, the screen changes. A question
+# over the accessibility bus while the deer run must be answered at once.
+# Usage: tests/e2e/orca.sh PATH/TO/Veltarin [--keep]   (--keep leaves the
+# speech and Orca's debug log in the scratch folder, which it prints)
+# Prints one line per check and exits non-zero if any check failed.
+# Needs Debian's orca, speech-dispatcher, xvfb, openbox, xdotool, dbus,
+# at-spi2-core and python3-pyatspi.
+set -u
+
+program=${1:?usage: orca.sh PATH/TO/Veltarin}
+program=$(readlink -f "$program")
+keep=${2:-}
+[ -x "$program" ] || { echo "FAIL: no program at $program"; exit 1; }
+for tool in Xvfb openbox xdotool xprop timeout dbus-daemon dbus-send orca speech-dispatcher \
+    /usr/libexec/at-spi-bus-launcher /usr/lib/speech-dispatcher-modules/sd_generic; do
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/setup.sh installs it)"; exit 1; }
+done
+/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "FAIL: python3-pyatspi is missing (scripts/setup.sh installs it)"; exit 1; }
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/veltarin-orca.XXXXXX")
+# shellcheck source=xsession.sh
+source "$here/xsession.sh"
+# shellcheck source=game.sh
+source "$here/game.sh"
+
+# Orca and speech-dispatcher keep their settings and sockets in a home of
+# their own, so nothing of the machine's set-up (or of a player's) counts.
+home=$work/home
+export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share XDG_CACHE_HOME=$home/.cache \
+    XDG_RUNTIME_DIR=$work/runtime LANG=C.UTF-8 LC_ALL=C.UTF-8
+mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher/modules" "$XDG_DATA_HOME/orca" "$XDG_CACHE_HOME" "$work/speechd"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+speech=$work/speech.txt
+: >"$speech"
+cat >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf" <<CONF
+LogLevel 2
+LogDir "$work/speechd"
+Timeout 10
+AddModule "textfile" "sd_generic" "textfile.conf"
+DefaultModule textfile
+LanguageDefaultModule "ru" "textfile"
+LanguageDefaultModule "en" "textfile"
+AudioOutputMethod "alsa"
+AudioALSADevice "null"
+CONF
+cat >"$XDG_CONFIG_HOME/speech-dispatcher/modules/textfile.conf" <<CONF
+Debug 0
+GenericExecuteSynth "printf '%s\\\\n' \\'\$DATA\\' >> $speech"
+GenericPunctNone " "
+GenericPunctSome " "
+GenericPunctMost " "
+GenericPunctAll " "
+GenericLanguage "ru" "ru" "utf-8"
+GenericLanguage "en" "en" "utf-8"
+AddVoice "ru" "MALE1" "ru"
+AddVoice "en" "MALE1" "en"
+DefaultVoice "ru"
+CONF
+
+# speech-dispatcher leaves Orca and runs on its own: it is ended by the pid it
+# wrote, with the modules it started, before the rest goes.
+end_speech_dispatcher() {
+    local pid
+    pid=$(cat "$XDG_RUNTIME_DIR/speech-dispatcher/pid/speech-dispatcher.pid" 2>/dev/null) || return 0
+    [ -n "$pid" ] || return 0
+    pkill -TERM -P "$pid" 2>/dev/null
+    kill "$pid" 2>/dev/null
+    for _ in $(seq 30); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$pid" 2>/dev/null
+}
+finish() {
+    end_speech_dispatcher
+    if [ -n "$keep" ]; then
+        cp -r "$work" "$work.kept" 2>/dev/null && echo "kept: $work.kept"
+    fi
+    cleanup
+}
+trap finish EXIT
+
+start_x || { echo "FAIL: could not start Xvfb"; exit 1; }
+start_openbox || { echo "FAIL: openbox did not start on $DISPLAY"; exit 1; }
+start_accessibility_bus || { echo "FAIL: the accessibility bus did not start"; exit 1; }
+
+# --- Hearing Orca ---------------------------------------------------------------
+
+heard=0      # how much of the speech has been looked at
+said=""      # what Orca said since the last mark
+mark() { heard=$(wc -c <"$speech"); said=""; }
+since_mark() { said=$(tail -c +$((heard + 1)) "$speech" | tr '\n' ' ' | tr -s ' '); }
+# hear SECONDS REGEX: waits until Orca has said something that matches since
+# the last mark.
+said_matches() { since_mark; grep -Eq -- "$1" <<<"$said"; }
+hear() { wait_for "$1" said_matches "$2"; }
+# After a key, Orca is done once it has said nothing new for a moment.
+quiet() {
+    local before after
+    for _ in $(seq 40); do
+        before=$(wc -c <"$speech")
+        sleep 0.4
+        after=$(wc -c <"$speech")
+        [ "$before" = "$after" ] && return 0
+    done
+    return 0
+}
+key() { X xdotool key --delay 120 "$@"; }
+# step KEYS... and check DESCRIPTION REGEX [SECONDS]: presses the keys, waits
+# for Orca to say the expected words, and reports what it said.
+step_hears() {
+    local what=$1 regex=$2 seconds=${3:-15}
+    shift 3
+    mark
+    key "$@"
+    if hear "$seconds" "$regex"; then
+        pass "$what: \"$said\""
+    else
+        quiet
+        since_mark
+        fail "$what: Orca said \"$said\""
+    fi
+}
+
+orca_args=()
+[ -n "$keep" ] && orca_args=(--debug-file "$work/orca-debug.out")
+orca "${orca_args[@]}" >"$work/orca.out" 2>&1 &
+started+=("$!")
+orca_pid=$!
+# Orca greets with its own words once it runs and speaks.
+if ! wait_for 60 test -s "$speech"; then
+    fail "Orca did not speak (see $work/orca.out)"
+    exit 1
+fi
+quiet
+mark
+
+env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY "$program" >"$work/game.out" 2>"$work/game.err" &
+game_pid=$!
+started+=("$game_pid")
+
+# --- The game, by keyboard --------------------------------------------------------
+
+if hear 30 "Вельтарин 2000 frame.*Выход push button"; then
+    pass "at start Orca reads the window and \"Выход\": \"$said\""
+else
+    fail "at start Orca read: \"$said\""
+    exit 1
+fi
+quiet
+
+step_hears "Tab, Tab reaches the lower picture, read as \"Бега\"" "Бега push button" 10 Tab Tab
+quiet
+step_hears "\"Бега\" opens the race screen: Orca says so, and the first lane's option says what it chooses" \
+    "notification Беговая дорожка: олени на старте.*|выбрать оленя на дорожке 1" 10 space
+if grep -q "notification Беговая дорожка" <<<"$said" && grep -q "выбрать оленя на дорожке 1" <<<"$said"; then
+    pass "both the screen change and the lane's deer are spoken"
+else
+    quiet; since_mark
+    grep -q "notification Беговая дорожка" <<<"$said" && grep -q "выбрать оленя на дорожке 1" <<<"$said" \
+        && pass "both the screen change and the lane's deer are spoken" \
+        || fail "the screen change and the lane's deer: Orca said \"$said\""
+fi
+quiet
+step_hears "Space chooses lane 1" "selected" 10 space
+quiet
+step_hears "Tab into the stakes: the group \"Сделай ставку\", then the option" \
+    "Сделай ставку panel.* 0\\. .*selected radio button" 15 Tab Tab Tab Tab
+quiet
+step_hears "Down chooses the stake 100" "100\\. .*selected radio button" 10 Down
+quiet
+step_hears "Shift+Tab twice reaches \"Марш\"" "Марш push button" 10 shift+Tab shift+Tab
+quiet
+
+# "Марш": the race runs, and meanwhile the game answers the accessibility
+# bus (measured by the helper while the deer are on their way); afterwards
+# Orca speaks the result by itself.
+mark
+key space
+timeout 30 /usr/bin/python3 "$here/orca_probe.py" "$game_pid" during-race >"$work/probe.out" 2>&1
+probe_rc=$?
+if [ $probe_rc -eq 0 ]; then
+    pass "during the race the game answers the accessibility bus at once: $(tail -n 1 "$work/probe.out")"
+else
+    fail "during the race: $(tail -n 1 "$work/probe.out")"
+fi
+result_re="notification Олень 1 пришёл (первым|вторым|третьим|четвёртым|пятым|шестым|седьмым)\\. Выигрыш: (-?[0-9]+)\\. В кошельке: (-?[0-9]+)\\."
+if hear 20 "$result_re"; then
+    sentence=$(grep -Eo -- "$result_re" <<<"$said" | head -n 1)
+    place_word=$(sed -E "s/$result_re/\\1/" <<<"$sentence")
+    winnings=$(sed -E "s/$result_re/\\2/" <<<"$sentence")
+    wallet=$(sed -E "s/$result_re/\\3/" <<<"$sentence")
+    case $place_word in первым) change=400 ;; вторым) change=200 ;; третьим) change=100 ;; *) change=-100 ;; esac
+    check "after the race Orca says the result by itself: \"$sentence\"" \
+        [ "$winnings" = "$change" ] && check "the sentence's wallet is 5000 + the winnings ($wallet)" \
+        [ "$wallet" = "$((5000 + change))" ]
+    # The numbers are those the window shows.
+    timeout 20 /usr/bin/python3 "$here/orca_probe.py" "$game_pid" numbers >"$work/numbers.out" 2>&1
+    check "the sentence's numbers are the labels' (window: $(tr '\n' ' ' <"$work/numbers.out"))" \
+        grep -qx "wallet=$wallet winnings=$winnings" "$work/numbers.out"
+else
+    quiet; since_mark
+    fail "no result sentence after the race: Orca said \"$said\""
+    wallet=none
+fi
+quiet
+
+# Flat review, line by line from the top: the wallet is there, no deer reads
+# "o<", and nothing of the covered start screen is read.
+mark
+key KP_Home KP_Home KP_Home KP_Home KP_Home KP_Home KP_Home KP_Home KP_Home KP_Home KP_Home KP_Home
+quiet
+review=""
+for _ in $(seq 14); do
+    mark
+    key KP_Page_Up
+    quiet
+    since_mark
+    review+="$said | "
+done
+wallet_line=$(tr '|' '\n' <<<"$review" | grep -E "(^| )$wallet( |\$)" | head -n 1)
+check "flat review reads the wallet, $wallet: \"$wallet_line\"" [ -n "$wallet_line" ]
+check "flat review reads the deer as deer, never \"o<\"" eval "grep -q 'олень' <<<\"\$review\" && ! grep -q 'o<' <<<\"\$review\""
+check "flat review reads nothing of the covered start screen" \
+    eval "! grep -Eq 'Бега|Об игре|С Новым' <<<\"\$review\""
+quiet
+
+# Back to "Марш" (the focus never left it) for a refusal: an alert read whole.
+step_hears "\"Марш\" again without lining up: the refusal is read as an alert" \
+    "alert Information.*Верните оленей на старт.*Настарт/Внимание" 15 space
+quiet
+step_hears "Enter dismisses it and the focus is back on \"Марш\"" "Марш push button" 10 Return
+quiet
+step_hears "\"Настарт/Внимание\" puts the deer back, and Orca says so" \
+    "notification Беговая дорожка: олени на старте" 15 shift+Tab space
+quiet
+step_hears "\"Закрыть\" closes the race screen, and Orca says so; the focus goes on to \"Выход\"" \
+    "notification Дорожка закрыта, начальный экран" 15 Tab Tab space
+check "the focus went on to \"Выход\"" grep -q "Выход push button" <<<"$said"
+quiet
+mark
+key Return
+check "\"Выход\" ends the game" wait_for 15 eval '! game_alive'
+
+echo "$failures check(s) failed"
+[ "$failures" -eq 0 ]

@@ -1,0 +1,101 @@
+#!/usr/bin/python3
+"""Asks the running game over the accessibility bus, as a screen reader asks.
+
+Usage:
+  orca_probe.py PID during-race   while a race runs, asks the game again and
+                                  again what the deer and the places read, and
+                                  times each answer; exit 0 if the game answered
+                                  while the deer were on their way, each time
+                                  within 0.5 s
+  orca_probe.py PID numbers       prints "wallet=N winnings=N" as the labels read
+"""
+
+import sys
+import time
+
+import pyatspi
+
+PID = int(sys.argv[1])
+LIMIT = 0.5
+
+
+def application():
+    for app in pyatspi.Registry.getDesktop(0):
+        try:
+            if app is not None and app.get_process_id() == PID:
+                return app
+        except Exception:
+            continue
+    return None
+
+
+def nodes(node):
+    yield node
+    for child in node:
+        if child is not None:
+            yield from nodes(child)
+
+
+def labels(app):
+    return [n for top in app if top is not None for n in nodes(top) if n.getRoleName() == "label"]
+
+
+def by_description(all_labels, description):
+    return next((n for n in all_labels if n.description == description), None)
+
+
+def numbers():
+    found = labels(application())
+    wallet = by_description(found, "в кошельке")
+    winnings = by_description(found, "выигрыш")
+    print("wallet=%s winnings=%s" % (wallet.name.strip(), winnings.name.strip()))
+
+
+def during_race():
+    app = application()
+    if app is None:
+        print("the game is not on the accessibility bus")
+        return 1
+    found = labels(app)
+    deer = [by_description(found, "олень на дорожке %d" % lane) for lane in range(1, 8)]
+    places = [by_description(found, "место на дорожке %d" % lane) for lane in range(1, 8)]
+    if None in deer or None in places:
+        print("the deer or the places are not on the accessibility bus")
+        return 1
+    start = None
+    running, slowest, finished = 0, 0.0, False
+    deadline = time.time() + 12
+    while time.time() < deadline:
+        asked = time.monotonic()
+        xs = [d.queryComponent().getExtents(pyatspi.WINDOW_COORDS).x for d in deer]
+        ranked = [p.name for p in places]
+        took = time.monotonic() - asked
+        if start is None:
+            start = min(xs)
+        if any(r != "0" for r in ranked):
+            finished = True
+            break
+        if max(xs) > start:
+            running += 1
+            slowest = max(slowest, took)
+        time.sleep(0.05)
+    if not finished:
+        print("the race did not end")
+        return 1
+    if running < 3:
+        print("the game answered only %d time(s) while the deer ran (slowest %.2f s)" % (running, slowest))
+        return 1
+    if slowest > LIMIT:
+        print("%d answers while the deer ran, the slowest took %.2f s (limit %.1f s)" % (running, slowest, LIMIT))
+        return 1
+    print("%d answers while the deer ran, the slowest in %.3f s" % (running, slowest))
+    return 0
+
+
+if len(sys.argv) != 3 or sys.argv[2] not in ("during-race", "numbers"):
+    print(__doc__, file=sys.stderr)
+    sys.exit(2)
+if sys.argv[2] == "numbers":
+    numbers()
+    sys.exit(0)
+sys.exit(during_race())
