@@ -207,17 +207,20 @@ mkdir -p "$work/home"
 touch -d '2000-01-01' "$work/home"
 listing() { (cd "$work/home" && find . -printf '%p %s %T@\n' | sort); }
 before=$(listing)
-start_x && start_openbox || { fail "could not start an X server with a window manager"; exit 1; }
+start_x || { fail "could not start Xvfb"; exit 1; }
+start_openbox || { fail "openbox did not start on $DISPLAY"; exit 1; }
 marker="VELTARIN_STARTUP_TEST=$work"
 (cd "$work" && exec env -u DBUS_SESSION_BUS_ADDRESS HOME="$work/home" "$marker" "$program" >/dev/null 2>"$work/game.err") &
 game_pid=$!
 started+=("$game_pid")
 # Whatever runs with the marker in its environment was started by the game.
 ours() {
-    local environ
+    local environ pid
     for environ in /proc/[0-9]*/environ; do
-        [ "${environ%/environ}" = "/proc/$game_pid" ] && continue
-        grep -qzxF "$marker" "$environ" 2>/dev/null && echo "${environ#/proc/}"
+        pid=${environ#/proc/}
+        pid=${pid%/environ}
+        [ "$pid" = "$game_pid" ] && continue
+        grep -qzxF "$marker" "$environ" 2>/dev/null && echo "$pid $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)"
     done
 }
 if wait_for 30 find_window && wait_for 15 blue_banner; then
