@@ -204,10 +204,12 @@ bool XServerGone(int waitMs = 0)
     const int watched = XWatchSocket;
     if (watched < 0)
         return false;
-    pollfd watch{watched, POLLIN, 0};
+    // The server may have sent us an event everybody gets (the keyboard's
+    // mapping changed), which stays unread: the hang-up says it all.
+    pollfd watch{watched, POLLIN | POLLRDHUP, 0};
     if (poll(&watch, 1, waitMs) <= 0)
         return false;
-    if (watch.revents & (POLLHUP | POLLERR))
+    if (watch.revents & (POLLHUP | POLLERR | POLLRDHUP))
         return true;
     char byte = 0;
     const ssize_t got = recv(watched, &byte, 1, MSG_PEEK | MSG_DONTWAIT);

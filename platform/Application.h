@@ -18,8 +18,10 @@ public:
     ~TApplication();
 
     // Sets up the platform: the X display if there is one, else a Wayland
-    // display. Without a display, and whenever the display is lost later, the
-    // player is told so in one line and the program ends with exit code 1.
+    // display. When the platform cannot start (no display, a display that
+    // refuses, a missing plugin, no screen, too little memory), and whenever
+    // the display is lost later, the player is told why in one line and the
+    // program ends with exit code 1. It never starts a session bus of its own.
     void Initialize(int& argc, char** argv);
 
     // Creates a form; the first one created is the main form.

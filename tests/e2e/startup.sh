@@ -9,6 +9,8 @@
 #   debugger), and X servers and Wayland compositors killed at a range of
 #   moments during the start: whenever the game ends, it ends with exit code 1
 #   and one line, never a crash.
+# - No font with Cyrillic letters: the game says so in one line that names
+#   the package to install, and still runs (a screen reader can play it).
 # - No session bus: the game starts none; after "Выход" nothing of it or of
 #   D-Bus runs on, and the home folder is as it was.
 # Usage: tests/e2e/startup.sh PATH/TO/Veltarin
@@ -207,17 +209,20 @@ mkdir -p "$work/home"
 touch -d '2000-01-01' "$work/home"
 listing() { (cd "$work/home" && find . -printf '%p %s %T@\n' | sort); }
 before=$(listing)
-start_x && start_openbox || { fail "could not start an X server with a window manager"; exit 1; }
+start_x || { fail "could not start Xvfb"; exit 1; }
+start_openbox || { fail "openbox did not start on $DISPLAY"; exit 1; }
 marker="VELTARIN_STARTUP_TEST=$work"
 (cd "$work" && exec env -u DBUS_SESSION_BUS_ADDRESS HOME="$work/home" "$marker" "$program" >/dev/null 2>"$work/game.err") &
 game_pid=$!
 started+=("$game_pid")
 # Whatever runs with the marker in its environment was started by the game.
 ours() {
-    local environ
+    local environ pid
     for environ in /proc/[0-9]*/environ; do
-        [ "${environ%/environ}" = "/proc/$game_pid" ] && continue
-        grep -qzxF "$marker" "$environ" 2>/dev/null && echo "${environ#/proc/}"
+        pid=${environ#/proc/}
+        pid=${pid%/environ}
+        [ "$pid" = "$game_pid" ] && continue
+        grep -qzxF "$marker" "$environ" 2>/dev/null && echo "$pid $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)"
     done
 }
 if wait_for 30 find_window && wait_for 15 blue_banner; then
@@ -245,6 +250,28 @@ else
     fail "no session bus: the game did not show its start screen"
     sed 's/^/    /' "$work/game.err" | head -n 5
 fi
+
+# --- No font with Cyrillic letters -----------------------------------------------
+
+echo '<?xml version="1.0"?><fontconfig></fontconfig>' >"$work/no-fonts.conf"
+(cd "$work" && exec env FONTCONFIG_FILE="$work/no-fonts.conf" "$program" >/dev/null 2>"$work/fonts.err") &
+game_pid=$!
+started+=("$game_pid")
+if wait_for 30 find_window; then
+    sleep 0.5
+    if [ "$(wc -l <"$work/fonts.err")" -eq 1 ] && grep -q 'Cyrillic' "$work/fonts.err" \
+        && grep -q 'apt-get install fonts-liberation2' "$work/fonts.err"; then
+        pass "no font with Cyrillic letters: the window comes up, and one line says so: $(cat "$work/fonts.err")"
+    else
+        fail "no font with Cyrillic letters: one line naming the missing letters and fonts-liberation2 wanted"
+        sed 's/^/    /' "$work/fonts.err" | head -n 5
+    fi
+else
+    fail "no font with Cyrillic letters: the window did not come up"
+    sed 's/^/    /' "$work/fonts.err" | head -n 5
+fi
+kill "$game_pid" 2>/dev/null
+wait "$game_pid" 2>/dev/null
 
 if [ $failures -ne 0 ]; then
     echo "$failures check(s) failed"
