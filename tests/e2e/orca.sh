@@ -26,10 +26,10 @@ done
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/veltarin-orca.XXXXXX")
-# shellcheck source=xsession.sh
-source "$here/xsession.sh"
-# shellcheck source=game.sh
-source "$here/game.sh"
+# shellcheck source=../../scripts/lib/xsession.sh
+source "$here/../../scripts/lib/xsession.sh"
+# shellcheck source=../../scripts/lib/game.sh
+source "$here/../../scripts/lib/game.sh"
 
 # Orca and speech-dispatcher keep their settings and sockets in a home of
 # their own, so nothing of the machine's set-up (or of a player's) counts.
