@@ -1,8 +1,8 @@
 #pragma once
 
-// A widget whose whole look is painted by the control that owns it, on top of
-// the Qt widget that gives it its behaviour (a plain widget, or a label that
-// screen readers read as text). Internal to the platform layer.
+// A Qt widget (a plain widget, or a label that screen readers read as text)
+// whose paint event is the owning control's: Qt gives the behaviour, the
+// control draws the whole look. Internal to the platform layer.
 
 #include <QAccessible>
 #include <QLabel>
@@ -29,7 +29,7 @@ private:
     Paint m_paint;
 };
 
-// A painted text: Qt's label underneath, which screen readers read as text.
+// A painted text: the widget is Qt's label, which screen readers read as text.
 class TextWidget : public Painted<QLabel> {
 public:
     using Painted::Painted;
