@@ -15,25 +15,10 @@ import time
 
 import pyatspi
 
+from game_on_bus import application, nodes
+
 PID = int(sys.argv[1])
 LIMIT = 0.5
-
-
-def application():
-    for app in pyatspi.Registry.getDesktop(0):
-        try:
-            if app is not None and app.get_process_id() == PID:
-                return app
-        except Exception:
-            continue
-    return None
-
-
-def nodes(node):
-    yield node
-    for child in node:
-        if child is not None:
-            yield from nodes(child)
 
 
 def labels(app):
@@ -45,14 +30,14 @@ def by_description(all_labels, description):
 
 
 def numbers():
-    found = labels(application())
+    found = labels(application(PID))
     wallet = by_description(found, "в кошельке")
     winnings = by_description(found, "выигрыш")
     print("wallet=%s winnings=%s" % (wallet.name.strip(), winnings.name.strip()))
 
 
 def during_race():
-    app = application()
+    app = application(PID)
     if app is None:
         print("the game is not on the accessibility bus")
         return 1

@@ -28,29 +28,14 @@ import time
 
 import pyatspi
 
+from game_on_bus import application, nodes
+
 PID = int(sys.argv[1]) if len(sys.argv) > 1 and sys.argv[1].isdigit() else 0
 LANES = [str(lane) for lane in range(1, 8)]
 # The game's table of winnings reads "первое место: + ставка x 4" … "другие
 # места: -  ставка x 1"; the places it names by word.
 PAYOUT_LINE = re.compile(r"^(\S+) мест[оа]: *([+-]) *ставка x *(\d+)$")
 PLACE_WORDS = {"первое": 1, "второе": 2, "третье": 3}
-
-
-def application():
-    for app in pyatspi.Registry.getDesktop(0):
-        try:
-            if app is not None and app.get_process_id() == PID and app.childCount:
-                return app
-        except Exception:  # an application that ended meanwhile
-            continue
-    return None
-
-
-def nodes(node):
-    yield node
-    for child in node:
-        if child is not None:
-            yield from nodes(child)
 
 
 def states(node):
@@ -62,7 +47,7 @@ def showing(node):
 
 
 def tree():
-    app = application()
+    app = application(PID)
     if app is None:
         return []
     return [n for top in app if top is not None for n in nodes(top)]
@@ -192,7 +177,7 @@ def expected_change(seen, place, stake):
 
 
 def keyboard():
-    if not check("the game is on the accessibility bus", wait_until(application, 20) is not None):
+    if not check("the game is on the accessibility bus", wait_until(lambda: application(PID), 20) is not None):
         return
     check("\"Выход\" has the focus at start", wait_until(lambda: focus_name() == "Выход"))
     key("Tab")
@@ -276,7 +261,7 @@ def shown(name, role):
 
 
 def actions():
-    app = wait_until(application, 30)
+    app = wait_until(lambda: application(PID), 30)
     if not check("the game shows itself on the accessibility bus", app is not None):
         return
     window = app[0]
