@@ -10,21 +10,7 @@
 # Needs Debian's xvfb, openbox, xdotool and imagemagick.
 set -u
 
-program=${1:?usage: display_lost.sh PATH/TO/Veltarin}
-program=$(readlink -f "$program")
-[ -x "$program" ] || { echo "FAIL: no program at $program"; exit 1; }
-for tool in Xvfb openbox xdotool xprop import convert timeout; do
-    command -v "$tool" >/dev/null || {
-        echo "FAIL: $tool is missing (apt-get install -y xvfb openbox xdotool x11-utils imagemagick)"
-        exit 1
-    }
-done
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/veltarin-lost.XXXXXX")
-# shellcheck source=../../scripts/lib/xsession.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/xsession.sh"
-# shellcheck source=../../scripts/lib/game.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/game.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/begin.sh" "${1:-}" lost Xvfb openbox xdotool xprop import convert timeout
 mkdir -m 700 "$work/runtime"
 
 # The seven lanes from the start boxes (Shape2 … Shape8) to the finish line.

@@ -14,22 +14,10 @@
 # at-spi2-core and python3-pyatspi.
 set -u
 
-program=${1:?usage: orca.sh PATH/TO/Veltarin}
-program=$(readlink -f "$program")
 keep=${2:-}
-[ -x "$program" ] || { echo "FAIL: no program at $program"; exit 1; }
-for tool in Xvfb openbox xdotool xprop timeout dbus-daemon dbus-send orca speech-dispatcher \
-    /usr/libexec/at-spi-bus-launcher /usr/lib/speech-dispatcher-modules/sd_generic; do
-    command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/setup.sh installs it)"; exit 1; }
-done
-/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "FAIL: python3-pyatspi is missing (scripts/setup.sh installs it)"; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/begin.sh" "${1:-}" orca Xvfb openbox xdotool xprop timeout dbus-daemon dbus-send orca speech-dispatcher \
+    /usr/libexec/at-spi-bus-launcher /usr/lib/speech-dispatcher-modules/sd_generic pyatspi
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/veltarin-orca.XXXXXX")
-# shellcheck source=../../scripts/lib/xsession.sh
-source "$here/../../scripts/lib/xsession.sh"
-# shellcheck source=../../scripts/lib/game.sh
-source "$here/../../scripts/lib/game.sh"
 
 # Orca and speech-dispatcher keep their settings and sockets in a home of
 # their own, so nothing of the machine's set-up (or of a player's) counts.

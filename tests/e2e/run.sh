@@ -10,25 +10,13 @@
 # at-spi2-core and python3-pyatspi.
 set -u
 
-program=${1:?usage: run.sh PATH/TO/Veltarin}
-program=$(readlink -f "$program")
-[ -x "$program" ] || { echo "FAIL: no program at $program"; exit 1; }
-for tool in Xvfb openbox xdotool xwininfo xprop import convert timeout dbus-daemon /usr/libexec/at-spi-bus-launcher; do
-    command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/setup.sh installs it)"; exit 1; }
-done
-/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "FAIL: python3-pyatspi is missing (scripts/setup.sh installs it)"; exit 1; }
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-
 screen_w=1280
 screen_h=1024
 client_w=672
 client_h=409
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/veltarin-e2e.XXXXXX")
-# shellcheck source=../../scripts/lib/xsession.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/xsession.sh"
-# shellcheck source=../../scripts/lib/game.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/game.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/begin.sh" "${1:-}" e2e Xvfb openbox xdotool xwininfo xprop import convert timeout dbus-daemon \
+    /usr/libexec/at-spi-bus-launcher pyatspi
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 mkdir -m 700 "$work/runtime"
 
 # Starts the game (as the given path) on $DISPLAY; sets game_pid.

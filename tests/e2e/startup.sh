@@ -19,21 +19,7 @@
 # and qt6-wayland.
 set -u
 
-program=${1:?usage: startup.sh PATH/TO/Veltarin}
-program=$(readlink -f "$program")
-[ -x "$program" ] || { echo "FAIL: no program at $program"; exit 1; }
-for tool in Xvfb openbox xdotool xprop import convert gdb weston timeout; do
-    command -v "$tool" >/dev/null || {
-        echo "FAIL: $tool is missing (apt-get install -y xvfb openbox xdotool x11-utils imagemagick gdb weston qt6-wayland)"
-        exit 1
-    }
-done
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/veltarin-startup.XXXXXX")
-# shellcheck source=../../scripts/lib/xsession.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/xsession.sh"
-# shellcheck source=../../scripts/lib/game.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/game.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/begin.sh" "${1:-}" startup Xvfb openbox xdotool xprop import convert gdb weston timeout
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM QT_DEBUG_PLUGINS QT_LOGGING_RULES XDG_SESSION_TYPE

@@ -19,27 +19,13 @@
 # python3-pyatspi and x11-utils.
 set -u
 
-program=${1:?usage: wayland.sh PATH/TO/Veltarin}
-program=$(readlink -f "$program")
-[ -x "$program" ] || { echo "FAIL: no program at $program"; exit 1; }
 python=/usr/bin/python3 # Debian's, which has pyatspi
-for tool in weston Xwayland dbus-daemon /usr/libexec/at-spi-bus-launcher xprop xwininfo timeout $python; do
-    command -v "$tool" >/dev/null || {
-        echo "FAIL: $tool is missing (apt-get install -y weston xwayland qt6-wayland dbus-daemon at-spi2-core python3-pyatspi x11-utils)"
-        exit 1
-    }
-done
-$python -c 'import pyatspi' 2>/dev/null || { echo "FAIL: python3-pyatspi is missing"; exit 1; }
-
 screen_w=1280
 screen_h=1024
 outer_w=680 # the window with its frame, as the game centres it
 outer_h=433
-work=$(mktemp -d "${TMPDIR:-/tmp}/veltarin-wayland.XXXXXX")
-# shellcheck source=../../scripts/lib/xsession.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/xsession.sh"
-# shellcheck source=../../scripts/lib/game.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/game.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/begin.sh" "${1:-}" wayland weston Xwayland dbus-daemon /usr/libexec/at-spi-bus-launcher xprop xwininfo timeout \
+    $python pyatspi
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime
