@@ -103,7 +103,8 @@ namespace {
 
 // Where no window manager gives the window the focus, the first click or key
 // that reaches it activates it, before the click or key itself is handled.
-// Its work done, the guard goes, and no longer sees every event.
+// Its work done, or the window activated the usual way, the guard goes and
+// no longer sees every event.
 class FirstInputGuard : public QObject {
 public:
     FirstInputGuard(QWidget* window, std::function<void()> activate)
@@ -120,11 +121,12 @@ protected:
         case QEvent::MouseButtonDblClick:
         case QEvent::KeyPress:
         case QEvent::Wheel:
-            if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->window() == m_window) {
-                m_activate();
-                qApp->removeEventFilter(this);
-                deleteLater();
-            }
+            if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->window() == m_window)
+                Finish();
+            break;
+        case QEvent::WindowActivate:
+            if (watched == m_window)
+                Finish();
             break;
         default:
             break;
@@ -133,6 +135,13 @@ protected:
     }
 
 private:
+    void Finish()
+    {
+        m_activate();
+        qApp->removeEventFilter(this);
+        deleteLater();
+    }
+
     QWidget* m_window;
     std::function<void()> m_activate;
 };
