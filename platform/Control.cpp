@@ -20,6 +20,32 @@ QAccessibleInterface* PaintedWidgetAccessible(const QString&, QObject* object)
     return nullptr;
 }
 
+} // namespace
+
+// Catches its control up with the text work that waited while the control
+// did not show, just before it shows, so that it is painted measured and
+// fitted. It lives as long as the control's widget.
+class ShowWatch : public QObject {
+public:
+    ShowWatch(const TControl* control, QWidget* widget) : QObject(widget), m_control(control)
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            m_control->CatchUp();
+        return false;
+    }
+
+private:
+    const TControl* m_control;
+};
+
+namespace {
+
 // The one command that runs now, and what waits for its end.
 bool Running = false;
 std::deque<std::function<void()>> Waiting;
@@ -33,6 +59,7 @@ TControl::TControl(TWinControl* parent, QWidget* widget, Kind kind)
 {
     static const bool rolesKnown = (QAccessible::installFactory(PaintedWidgetAccessible), true);
     (void)rolesKnown;
+    new ShowWatch(this, m_widget);
     if (m_parent)
         m_parent->Insert(this);
 }
@@ -50,8 +77,17 @@ void TControl::SetName(const String& name)
 
 int TControl::Left() const { return m_widget->x(); }
 int TControl::Top() const { return m_widget->y(); }
-int TControl::Width() const { return m_widget->width(); }
-int TControl::Height() const { return m_widget->height(); }
+int TControl::Width() const
+{
+    CatchUpSize();
+    return m_widget->width();
+}
+
+int TControl::Height() const
+{
+    CatchUpSize();
+    return m_widget->height();
+}
 
 void TControl::SetLeft(int left)
 {
@@ -60,6 +96,7 @@ void TControl::SetLeft(int left)
 
 void TControl::SetBounds(int left, int top, int width, int height)
 {
+    m_sizeWaits = -1;
     m_widget->setGeometry(left, top, width, height);
     FitFont();
 }
@@ -155,10 +192,36 @@ void TControl::Update()
 
 void TControl::FitFont()
 {
+    m_fitWaits = !m_widget->isVisible();
+    if (!m_fitWaits)
+        FitFontNow();
+}
+
+void TControl::FitFontNow() const
+{
     const int room = TextRoom();
     if (room < 0 || m_caption.empty())
         return;
     m_widget->setFont(Classic::FittingFont(Classic::ToQFont(Font()), QString::fromStdString(m_caption), room));
+}
+
+void TControl::CatchUpSize() const
+{
+    if (m_sizeWaits < 0)
+        return;
+    const int padding = m_sizeWaits;
+    m_sizeWaits = -1;
+    MeasureText(padding);
+    m_fitWaits = true;
+}
+
+void TControl::CatchUp() const
+{
+    CatchUpSize();
+    if (m_fitWaits) {
+        m_fitWaits = false;
+        FitFontNow();
+    }
 }
 
 void TControl::Click()
@@ -199,6 +262,13 @@ void TControl::AfterCommand(std::function<void()> work)
 }
 
 void TControl::SizeToText(int padding)
+{
+    m_sizeWaits = padding;
+    if (m_widget->isVisible())
+        CatchUpSize();
+}
+
+void TControl::MeasureText(int padding) const
 {
     // An empty text still measures one space, as the old library did. The
     // control's own font decides the size, not one shrunk to an earlier size.
@@ -282,6 +352,17 @@ std::vector<QWidget*> TWinControl::BuildTabChain()
     for (std::size_t i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);
     return chain;
+}
+
+void TWinControl::CatchUpShowing(const QWidget* window) const
+{
+    for (const TControl* control : m_controls) {
+        if (!control->m_widget->isVisibleTo(window))
+            continue;
+        control->CatchUp();
+        if (const auto* holder = dynamic_cast<const TWinControl*>(control))
+            holder->CatchUpShowing(window);
+    }
 }
 
 void TWinControl::UpdateCovered()

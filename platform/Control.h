@@ -108,6 +108,19 @@ private:
     // cut the text.
     void FitFont();
 
+    // Measuring a text loads its font, which takes a while the first time.
+    // A control that does not show (the whole race screen at start) waits
+    // with it: it sizes itself to its text and fits its font when it shows,
+    // or sooner where its size is asked for. A size given meanwhile wins, as
+    // it would have done after the measuring.
+    friend class ShowWatch;
+    void CatchUpSize() const;
+    void CatchUp() const;
+    void MeasureText(int padding) const;
+    void FitFontNow() const;
+    mutable int m_sizeWaits = -1; // the padding of a size to the text that waits
+    mutable bool m_fitWaits = false;
+
     QWidget* m_widget;
     TWinControl* m_parent;
     bool m_windowed;
@@ -144,6 +157,9 @@ protected:
     // depth first, as the old library walked it, and then through the graphic
     // controls that the keyboard reaches. Returns the chain.
     std::vector<QWidget*> BuildTabChain();
+    // Gets the controls below this one that will show with the window ready
+    // to be painted, before it shows.
+    void CatchUpShowing(const QWidget* window) const;
 
 private:
     friend class TControl;

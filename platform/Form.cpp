@@ -1,6 +1,7 @@
 #include "Form.h"
 
 #include "Classic.h"
+#include "FrameExtents.h"
 #include "PaintedWidget.h"
 
 #include <QAction>
@@ -230,14 +231,28 @@ void TForm::Show()
             flags |= Qt::WindowMaximizeButtonHint;
         window->setWindowFlags(flags);
 
-        // Until the window manager has framed the window, its frame is taken
-        // to be the old desktop's; PlaceInFrame corrects the place once the
-        // real frame is known.
-        if (m_position == poScreenCenter)
-            window->move(CentredFrame(QSize(Width(), Height())));
-        else
+        // The window manager is asked beforehand what frame it will give the
+        // window, so that the window shows where it stays. One that cannot
+        // say leaves the frame taken to be the old desktop's; PlaceInFrame
+        // corrects the place once the real frame is known.
+        m_placing = false;
+        if (m_position == poScreenCenter) {
+            const FrameQuestion question(window);
+            // Meanwhile the controls that show with the window get ready.
+            CatchUpShowing(window);
+            const QMargins frame = question.Answer();
+            const QMargins known =
+                frame.isNull() ? QMargins(FrameWidth, CaptionHeight + FrameWidth, FrameWidth, FrameWidth) : frame;
+            QPoint at = CentredFrame(window->size().grownBy(known));
+            // A window not made yet is placed by its frame's corner; a made
+            // one (asking made it) by its inside, the frame going round it.
+            if (question.Asked())
+                at += QPoint(known.left(), known.top());
+            window->move(at);
+            m_placing = frame.isNull();
+        } else {
             window->move(m_designLeft, m_designTop);
-        m_placing = m_position == poScreenCenter;
+        }
     }
     // The first control in tab order that can take the focus has it when the
     // window first shows.

@@ -4,6 +4,9 @@
 
 #include "TestSupport.h"
 
+#include "platform/Classic.h"
+
+#include <QFontMetrics>
 #include <QRadioButton>
 #include <QSet>
 
@@ -350,6 +353,30 @@ private slots:
         // A sum in the strip under the track keeps the line's height.
         label->SetCaption("-35000");
         QCOMPARE(label->Height(), size.height());
+    }
+
+    // Texts that change while the race screen is closed are measured and
+    // fitted by the time it opens: the widgets underneath, which are what is
+    // painted and what screen readers measure, have their sizes and fonts.
+    void textChangedUnseenIsMeasuredWhenShown()
+    {
+        Form1->Show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1->Widget()));
+        QVERIFY(!Form1->Label8->Widget()->isVisible());
+        const String sum = "-1234567";
+        const String command = "Настарт/Внимание/Марш";
+        Form1->Label8->SetCaption(sum);
+        Form1->Button2->SetCaption(command);
+        Form1->SpeedButton1Click(nullptr);
+        QVERIFY(Form1->Label8->Widget()->isVisible());
+
+        const QFontMetrics wallet(Classic::ToQFont(Form1->Label8->Font()));
+        QCOMPARE(Form1->Label8->Widget()->size(),
+                 QSize(wallet.horizontalAdvance(QString::fromStdString(sum)), 15));
+        // The button's text is drawn smaller, to fit between its edges.
+        const QFont drawn = Form1->Button2->Widget()->font();
+        QVERIFY(drawn.pixelSize() < Form1->Button2->Font().Height);
+        QVERIFY(QFontMetrics(drawn).horizontalAdvance(QString::fromStdString(command)) < Form1->Button2->Width() - 8);
     }
 
     void windowCaptionSizeColourOrFontWrong()

@@ -126,9 +126,15 @@ if wait_for 30 find_window; then
         fail "the size is fixed: minimum $min and maximum $max (want 672x409)"
     fi
     # Weston's X window manager places windows itself; the game can only ask.
+    # It asks for its frame's corner, or with static gravity for its inside's,
+    # the frame the window manager said it would give going round it.
     read -r ax ay <<<"$(sed -n 's/.*specified location: \(-*[0-9]*\), \(-*[0-9]*\).*/\1 \2/p' <<<"$hints")"
-    dx=$((${ax:-0} + outer_w / 2 - screen_w / 2))
-    dy=$((${ay:-0} + outer_h / 2 - screen_h / 2))
+    fl=0 fr=$((outer_w - 672)) ft=0 fb=$((outer_h - 409))
+    if grep -q 'window gravity: Static' <<<"$hints"; then
+        read -r fl fr ft fb <<<"$(X xprop -display "$x_display" -id "$win" _NET_FRAME_EXTENTS | sed -n 's/.*= //; s/,/ /gp')"
+    fi
+    dx=$((${ax:-0} - ${fl:-0} + (672 + ${fl:-0} + ${fr:-0}) / 2 - screen_w / 2))
+    dy=$((${ay:-0} - ${ft:-0} + (409 + ${ft:-0} + ${fb:-0}) / 2 - screen_h / 2))
     if [ -n "${ax:-}" ] && [ "${dx#-}" -le 8 ] && [ "${dy#-}" -le 8 ]; then
         pass "the window asks for the middle of the screen (at $ax,$ay)"
     else
