@@ -4,6 +4,8 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <dirent.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,35 +56,22 @@ bool AnyCyrillicFace(FcConfig* config)
     return found;
 }
 
-// The files that fontconfig lists under the stand-ins' family names; notes
-// whether each name has at least one.
-std::vector<std::string> FilesOfFreeFaces(FcConfig* config)
+// Notes whether fontconfig lists at least one file under each stand-in's
+// family name.
+void FindFreeFaces(FcConfig* config)
 {
-    std::vector<std::string> files;
     EveryFaceFound = true;
     for (const auto& names : FaceNames) {
-        const std::size_t before = files.size();
         FcPattern* pattern = FcPatternCreate();
         FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(names.free));
         FcObjectSet* objects = FcObjectSetBuild(FC_FILE, nullptr);
-        if (FcFontSet* set = FcFontList(config, pattern, objects)) {
-            for (int i = 0; i < set->nfont; ++i) {
-                FcChar8* file = nullptr;
-                if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) == FcResultMatch)
-                    files.emplace_back(reinterpret_cast<const char*>(file));
-            }
+        FcFontSet* set = FcFontList(config, pattern, objects);
+        EveryFaceFound = EveryFaceFound && set && set->nfont > 0;
+        if (set)
             FcFontSetDestroy(set);
-        }
         FcObjectSetDestroy(objects);
         FcPatternDestroy(pattern);
-        EveryFaceFound = EveryFaceFound && files.size() > before;
     }
-    return files;
-}
-
-bool IsPinned(const std::string& file)
-{
-    return file.rfind(PinnedFolder, 0) == 0;
 }
 
 std::string XmlEscaped(const std::string& text)
@@ -99,19 +88,34 @@ std::string XmlEscaped(const std::string& text)
     return escaped;
 }
 
-// Refuses every listed file in a configuration already loaded, and lists its
-// fonts again without them: cheaper than loading the configuration anew,
-// since its files are read and parsed only once.
-bool Refuse(FcConfig* config, const std::vector<std::string>& refused)
+// fonts-liberation2's files, as they lie in its folder; none without it.
+std::vector<std::string> PinnedFiles()
 {
-    std::string rules = "<?xml version=\"1.0\"?><fontconfig><selectfont><rejectfont>";
-    for (const std::string& file : refused)
-        rules += "<glob>" + XmlEscaped(file) + "</glob>";
+    std::vector<std::string> files;
+    if (DIR* folder = opendir(PinnedFolder)) {
+        while (const dirent* entry = readdir(folder)) {
+            if (entry->d_name[0] != '.')
+                files.push_back(PinnedFolder + std::string(entry->d_name));
+        }
+        closedir(folder);
+    }
+    return files;
+}
+
+// Tells a configuration not yet built to list the free faces' names from
+// the given files only.
+bool KeepFacesTo(FcConfig* config, const std::vector<std::string>& files)
+{
+    std::string rules = "<?xml version=\"1.0\"?><fontconfig><selectfont><acceptfont>";
+    for (const std::string& file : files)
+        rules += "<pattern><patelt name=\"file\"><string>" + XmlEscaped(file) + "</string></patelt></pattern>";
+    rules += "</acceptfont><rejectfont>";
+    for (const auto& names : FaceNames)
+        rules += "<pattern><patelt name=\"family\"><string>" + std::string(names.free) + "</string></patelt></pattern>";
     rules += "</rejectfont></selectfont></fontconfig>";
-    // The refusals hold for every font the configuration lists, whichever of
-    // its files (the machine's, or the one FONTCONFIG_FILE names) lists it.
-    return FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(rules.c_str()), FcTrue)
-        && FcConfigBuildFonts(config);
+    // The rules hold for every font the configuration lists, whichever of its
+    // files (the machine's, or the one FONTCONFIG_FILE names) lists it.
+    return FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(rules.c_str()), FcTrue);
 }
 
 } // namespace
@@ -123,30 +127,30 @@ void Pin()
         return;
     pinned = true;
 
-    // A first look with the configuration as it is: which files answer to
-    // the stand-ins' names, and whether fonts-liberation2 is among them.
-    const Config current(FcInitLoadConfigAndFonts());
-    if (!current) {
+    // The configuration the toolkit would load, with fonts-liberation2's
+    // files, where they are, the only ones for the free faces' names: they
+    // are told before the fonts are listed, so that the list is made once.
+    Config current(FcInitLoadConfig());
+    const std::vector<std::string> pinnedFiles = PinnedFiles();
+    const bool keeping = current && !pinnedFiles.empty() && KeepFacesTo(current.get(), pinnedFiles);
+    if (!current || !FcConfigBuildFonts(current.get())) {
         CyrillicFound = false;
         return;
     }
-    CyrillicFound = AnyCyrillicFace(current.get());
-    std::vector<std::string> strays;
-    bool hasPinned = false;
-    for (const std::string& file : FilesOfFreeFaces(current.get())) {
-        if (IsPinned(file))
-            hasPinned = true;
-        else
-            strays.push_back(file);
+    FindFreeFaces(current.get());
+    if (keeping && !EveryFaceFound) {
+        // The configuration does not look in fonts-liberation2's folder: any
+        // copy of the faces is better than the wider fallback, so it is
+        // taken as it is.
+        current.reset(FcInitLoadConfigAndFonts());
+        if (!current) {
+            CyrillicFound = false;
+            return;
+        }
+        FindFreeFaces(current.get());
     }
-    // Without fonts-liberation2 any copy of the faces is better than the
-    // wider fallback. Either way the configuration just loaded is the one
-    // the toolkit would load, and it is kept for it, with the strays refused
-    // where fonts-liberation2 is there.
-    if (hasPinned && !strays.empty() && !Refuse(current.get(), strays)) {
-        // Half refused is no state to keep: the toolkit loads its own.
-        return;
-    }
+    // The free faces write Russian; without them, some other face must.
+    CyrillicFound = EveryFaceFound || AnyCyrillicFace(current.get());
     FcConfigSetCurrent(current.get());
 }
 
