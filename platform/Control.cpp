@@ -1,6 +1,7 @@
 #include "Control.h"
 
 #include "Classic.h"
+#include "FrameExtents.h"
 #include "Pacing.h"
 #include "PaintedWidget.h"
 
@@ -35,10 +36,14 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::Show)
+        if (event->type() == QEvent::Show && !Held)
             m_control->CatchUp();
         return false;
     }
+
+public:
+    // While a window shows through ShowMeasuring, which catches up itself.
+    static inline bool Held = false;
 
 private:
     const TControl* m_control;
@@ -352,6 +357,15 @@ std::vector<QWidget*> TWinControl::BuildTabChain()
     for (std::size_t i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);
     return chain;
+}
+
+void TWinControl::ShowMeasuring(QWidget* window) const
+{
+    ShowWatch::Held = true;
+    window->show();
+    ShowWatch::Held = false;
+    SendToDisplayNow();
+    CatchUpShowing(window);
 }
 
 void TWinControl::CatchUpShowing(const QWidget* window) const

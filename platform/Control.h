@@ -157,9 +157,11 @@ protected:
     // depth first, as the old library walked it, and then through the graphic
     // controls that the keyboard reaches. Returns the chain.
     std::vector<QWidget*> BuildTabChain();
-    // Gets the controls below this one that will show with the window ready
-    // to be painted, before it shows.
-    void CatchUpShowing(const QWidget* window) const;
+    // Shows the window (this one's, or one below it), and gets the controls
+    // that show with it measured for their first paint while the window is
+    // on its way to the screen: the window manager frames and maps it
+    // meanwhile, and the paint comes after both.
+    void ShowMeasuring(QWidget* window) const;
 
 private:
     friend class TControl;
@@ -170,6 +172,7 @@ private:
     // Tab passes it by.
     void UpdateCovered();
     static void MoveFocusOn(QWidget* widget);
+    void CatchUpShowing(const QWidget* window) const;
 
     std::vector<TControl*> m_controls;
 };

@@ -238,8 +238,6 @@ void TForm::Show()
         m_placing = false;
         if (m_position == poScreenCenter) {
             const FrameQuestion question(window);
-            // Meanwhile the controls that show with the window get ready.
-            CatchUpShowing(window);
             const QMargins frame = question.Answer();
             const QMargins known =
                 frame.isNull() ? QMargins(FrameWidth, CaptionHeight + FrameWidth, FrameWidth, FrameWidth) : frame;
@@ -264,7 +262,7 @@ void TForm::Show()
             }
         }
     }
-    window->show();
+    ShowMeasuring(window);
     window->activateWindow();
 }
 

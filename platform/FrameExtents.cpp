@@ -47,14 +47,20 @@ bool Lists(xcb_connection_t* x, xcb_window_t window, xcb_atom_t property, xcb_at
     return false;
 }
 
+// Qt's connection to the X display, if the program runs on one.
+xcb_connection_t* QtsConnection()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    const auto* native = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return native ? native->connection() : nullptr;
+}
+
 } // namespace
 
 FrameQuestion::FrameQuestion(QWidget* window)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return;
-    const auto* native = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* x = native ? native->connection() : nullptr;
+    xcb_connection_t* x = QtsConnection();
     if (!x)
         return;
     // Only a window manager that says it answers is asked; otherwise the
@@ -105,4 +111,10 @@ QMargins FrameQuestion::Answer() const
             return {};
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
+}
+
+void SendToDisplayNow()
+{
+    if (xcb_connection_t* x = QtsConnection())
+        xcb_flush(x);
 }

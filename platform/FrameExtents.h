@@ -28,3 +28,7 @@ private:
     std::uint32_t m_window = 0;
     std::uint32_t m_extents = 0; // the atom of the answer; 0 if nobody was asked
 };
+
+// Sends what the program has asked of the X display so far on its way now,
+// not when the event loop next runs; nothing elsewhere.
+void SendToDisplayNow();
