@@ -33,6 +33,9 @@ public:
         widget->installEventFilter(this);
     }
 
+    // Set while a window shows through ShowMeasuring, which catches up after.
+    static inline bool Held = false;
+
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
@@ -40,10 +43,6 @@ protected:
             m_control->CatchUp();
         return false;
     }
-
-public:
-    // While a window shows through ShowMeasuring, which catches up itself.
-    static inline bool Held = false;
 
 private:
     const TControl* m_control;

@@ -11,8 +11,9 @@ class QWidget;
 struct xcb_connection_t;
 
 // Asks the window manager of the X display, on creation, what frame it will
-// give the window, which must not show yet; the answer comes meanwhile. The
-// window is made (given its X window) if the window manager is asked.
+// give the window, which must not show yet; the answer comes meanwhile, and
+// Answer waits for it. The window is made (given its X window) if the window
+// manager is asked.
 class FrameQuestion {
 public:
     explicit FrameQuestion(QWidget* window);
