@@ -237,14 +237,13 @@ void TForm::Show()
         // corrects the place once the real frame is known.
         m_placing = false;
         if (m_position == poScreenCenter) {
-            const FrameQuestion question(window);
-            const QMargins frame = question.Answer();
+            const QMargins frame = FrameToCome(window);
             const QMargins known =
                 frame.isNull() ? QMargins(FrameWidth, CaptionHeight + FrameWidth, FrameWidth, FrameWidth) : frame;
             QPoint at = CentredFrame(window->size().grownBy(known));
             // A window not made yet is placed by its frame's corner; a made
             // one (asking made it) by its inside, the frame going round it.
-            if (question.Asked())
+            if (window->testAttribute(Qt::WA_WState_Created))
                 at += QPoint(known.left(), known.top());
             window->move(at);
             m_placing = frame.isNull();

@@ -58,11 +58,11 @@ xcb_connection_t* QtsConnection()
 
 } // namespace
 
-FrameQuestion::FrameQuestion(QWidget* window)
+QMargins FrameToCome(QWidget* window)
 {
     xcb_connection_t* x = QtsConnection();
     if (!x)
-        return;
+        return {};
     // Only a window manager that says it answers is asked; otherwise the
     // window is left to be made when it shows.
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x)).data;
@@ -73,7 +73,7 @@ FrameQuestion::FrameQuestion(QWidget* window)
     const xcb_atom_t request = AtomOf(x, requestCookie);
     const xcb_atom_t extents = AtomOf(x, extentsCookie);
     if (!screen || !supported || !request || !extents || !Lists(x, screen->root, supported, request))
-        return;
+        return {};
     const auto id = xcb_window_t(window->winId());
 
     // The window manager answers by setting the window's frame extents, as it
@@ -87,21 +87,13 @@ FrameQuestion::FrameQuestion(QWidget* window)
     xcb_send_event(x, 0, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char*>(&ask));
     xcb_flush(x);
-    m_x = x;
-    m_window = id;
-    m_extents = extents;
-}
 
-QMargins FrameQuestion::Answer() const
-{
-    if (!m_extents)
-        return {};
     // A window manager answers at once; one that is busy is not waited for
     // long, and the window is then placed again once it is framed.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
     for (;;) {
-        const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-            m_x, xcb_get_property(m_x, 0, m_window, m_extents, XCB_ATOM_CARDINAL, 0, 4), nullptr));
+        const Reply<xcb_get_property_reply_t> reply(
+            xcb_get_property_reply(x, xcb_get_property(x, 0, id, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr));
         if (reply && reply->format == 32 && xcb_get_property_value_length(reply.get()) == 16) {
             const auto* side = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
             // left, right, top, bottom
