@@ -2,7 +2,7 @@
 
 int main(int argc, char* argv[])
 {
-    Application->Initialize(argc, argv);
+    Application->Initialize(argc, argv, GameIdentity);
     Application->CreateForm(Form1);
     return Application->Run();
 }

@@ -7,6 +7,8 @@
 
 TForm1* Form1 = nullptr;
 
+const TAppIdentity GameIdentity = {"Вельтарин 2000", "org.example.Veltarin"};
+
 const char* const AboutText =
     "Вельтарин 2000 Игру сделала команда «Вельтарин», пишите: veltarin@example.org"
     "   Переделаю эту игрушку специально под ваши нужды."
@@ -184,7 +186,7 @@ const std::vector<Row>& Layout()
 TForm1::TForm1()
 {
     SetName("Form1");
-    SetCaption("Вельтарин 2000");
+    SetCaption(GameIdentity.Name);
     SetBounds(86, 122, 680, 433);
     SetPosition(poScreenCenter);
     SetColor(clSilver);

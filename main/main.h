@@ -124,5 +124,9 @@ protected:
 
 extern TForm1* Form1;
 
+// The game as the player and the desktop know it: its name, which is the
+// window's title too, and the id of its desktop entry, icons and metadata.
+extern const TAppIdentity GameIdentity;
+
 // The text of the about message behind the upper picture.
 extern const char* const AboutText;

@@ -9,6 +9,15 @@
 class QApplication;
 class TForm;
 
+// Who the program is to the player and the desktop, handed to the platform
+// once, by Initialize: the name that begins every line the program tells the
+// player, and the id under which its desktop entry, icons and metadata are
+// installed.
+struct TAppIdentity {
+    String Name;
+    String DesktopId;
+};
+
 // The application object: it sets up the desktop's look, owns the forms and
 // runs the message loop until the main form closes. The program has one, made
 // at start and never destroyed (see Application.cpp).
@@ -22,7 +31,7 @@ public:
     // refuses, a missing plugin, no screen, too little memory), and whenever
     // the display is lost later, the player is told why in one line and the
     // program ends with exit code 1. It never starts a session bus of its own.
-    void Initialize(int& argc, char** argv);
+    void Initialize(int& argc, char** argv, const TAppIdentity& identity);
 
     // Creates a form; the first one created is the main form.
     template <class T>
@@ -48,7 +57,10 @@ private:
         std::function<void()> forget;
     };
     void Adopt(TForm* form, std::function<void()> forget);
+    // Starts Qt on the display the game goes to, keeping watch over the start.
+    void StartPlatform(int& argc, char** argv);
 
+    TAppIdentity m_identity;
     String m_title;
     std::vector<Owned> m_forms;
     std::unique_ptr<QApplication> m_app;
@@ -56,5 +68,6 @@ private:
 
 extern TApplication* Application;
 
-// Applies the classic look to an application that already exists (tests).
-void SetUpClassicLook(const String& title);
+// Applies the classic look to an application that already exists, and gives
+// it the program's title and identity (tests).
+void SetUpClassicLook(const String& title, const TAppIdentity& identity);

@@ -2,8 +2,10 @@
 
 #include "Fonts.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QStyleFactory>
 #include <qdrawutil.h>
 
 #include <cmath>
@@ -28,6 +30,14 @@ void VLine(QPainter& p, int x, int y1, int y2, const QColor& c)
 }
 
 } // namespace
+
+void SetUpApplication()
+{
+    Fonts::Pin();
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+    QApplication::setPalette(Palette());
+    QApplication::setFont(ToQFont(TFont{}));
+}
 
 QColor ToQColor(TColor color)
 {

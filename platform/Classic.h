@@ -16,6 +16,10 @@ class QPainter;
 
 namespace Classic {
 
+// Gives the application the classic style, scheme and window font, with the
+// game's own faces pinned (Fonts.h).
+void SetUpApplication();
+
 // The scheme of the old desktop, whatever the theme of this one.
 QColor ToQColor(TColor color);
 QPalette Palette();

@@ -125,12 +125,12 @@ void TControl::SetAccessibleDescription(const String& description)
     m_widget->setAccessibleDescription(QString::fromStdString(description));
 }
 
-bool TControl::Visible() const { return m_shown; }
+bool TControl::Visible() const { return m_visible; }
 
 void TControl::SetVisible(bool visible)
 {
-    m_shown = visible;
-    m_widget->setVisible(m_shown && !m_covered);
+    m_visible = visible;
+    m_widget->setVisible(m_visible && !m_covered);
     if (m_windowed && m_parent)
         m_parent->UpdateCovered();
 }
@@ -399,7 +399,7 @@ void TWinControl::UpdateCovered()
             widget->setFocusPolicy(covered ? Qt::NoFocus : Qt::TabFocus);
         if (covered && widget->hasFocus())
             MoveFocusOn(widget);
-        widget->setVisible(control->m_shown && !covered);
+        widget->setVisible(control->m_visible && !covered);
     }
 }
 

@@ -133,10 +133,10 @@ private:
     TCursor m_cursor = crDefault;
     int m_tabOrder = 0;
     bool m_reachable = false;
-    // Shown as far as the game is concerned, and wholly covered by a shown
+    // Visible as far as the game is concerned, and wholly covered by a shown
     // windowed sibling that lies above it. A covered control is hidden
     // underneath, so that screen readers do not read what cannot be seen.
-    bool m_shown = true;
+    bool m_visible = true;
     bool m_covered = false;
 };
 

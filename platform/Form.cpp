@@ -216,8 +216,8 @@ void TForm::Show()
 {
     QWidget* window = Widget();
     std::vector<QWidget*> chain;
-    if (!m_shown) {
-        m_shown = true;
+    if (!m_setUp) {
+        m_setUp = true;
         chain = BuildTabChain();
         new FirstInputGuard(window, [this] { RaiseActivate(); });
 

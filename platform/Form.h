@@ -67,7 +67,9 @@ private:
     int m_designLeft = 0;
     int m_designTop = 0;
     bool m_activated = false;
-    bool m_shown = false;
+    // Show has set the window up: its tab chain, its guard, its size limits
+    // and its first place.
+    bool m_setUp = false;
     bool m_placing = false;
     bool m_sizeable = true;
     TSystemMenu* m_systemMenu;

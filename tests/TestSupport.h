@@ -21,7 +21,7 @@ class FreshForm {
 public:
     FreshForm()
     {
-        SetUpClassicLook("Veltarin");
+        SetUpClassicLook("Veltarin", GameIdentity);
         Form1 = new TForm1();
         Wallet = StartingWallet;
         PreviousWallet = 0;

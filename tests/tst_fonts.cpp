@@ -144,7 +144,7 @@ private slots:
     // in one line on standard error, and otherwise says nothing.
     void startsAndTellsOfMissingFacesInOneLine()
     {
-        const QString said = StandardErrorOf([] { SetUpClassicLook("Veltarin"); });
+        const QString said = StandardErrorOf([] { SetUpClassicLook("Veltarin", GameIdentity); });
         QCOMPARE(Fonts::Installed(), SetHasLiberation());
         if (SetHasLiberation()) {
             QCOMPARE(said, QString());

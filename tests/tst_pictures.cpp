@@ -14,7 +14,7 @@ const QRgb ButtonFace = qRgb(192, 192, 192);
 // The picture as it is stored, without the button's key colour removed.
 QImage RawPicture(const char* file)
 {
-    SetUpClassicLook("Veltarin"); // makes sure the game's pictures are loaded
+    SetUpClassicLook("Veltarin", GameIdentity); // makes sure the game's pictures are loaded
     return QImage(QStringLiteral(":/pictures/") + QLatin1String(file)).convertToFormat(QImage::Format_RGB32);
 }
 

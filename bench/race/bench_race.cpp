@@ -83,7 +83,7 @@ int main(int argc, char* argv[])
         return 2;
     }
 
-    SetUpClassicLook("Veltarin");
+    SetUpClassicLook("Veltarin", GameIdentity);
     Form1 = new TForm1;
     Form1->Show();
     if (!WaitExposed(Form1->Widget(), 10000)) {

@@ -1,0 +1,56 @@
+#pragma once
+
+// The watch over what the game cannot mend: the X server going away under
+// it, a fault after it has gone, and memory running out. Each ends the
+// program at once with one line to the player and exit code 1, without
+// running any destructor inside a toolkit that has just lost its display.
+// Internal to the platform layer.
+
+#include "Types.h"
+
+#include <QString>
+
+namespace DisplayWatch {
+
+// The program's name, with which every line to the player begins. Set it
+// first: the lines that the signal handlers write are made here, ahead.
+void SetProgramName(const String& name);
+
+// Where the player's lines go: the standard error the program was started
+// with, also while the start keeps the libraries' own output back. Safe to
+// read in a signal handler.
+int PlayerOutput();
+void SetPlayerOutput(int fd);
+
+// Tells the player why the game ends, in one line after the program's name,
+// and ends the program with exit code 1. Whichever thread tells first is
+// heard; any other waits for the end. The two fixed lines are safe in a
+// signal handler.
+[[noreturn]] void EndWith(const QString& reason);
+[[noreturn]] void EndWithDisplayLost();
+[[noreturn]] void EndWithOutOfMemory();
+
+// Opens the game's own connection to the X server of DISPLAY, before Qt
+// opens its own, and keeps it the whole run. A server that refuses the
+// connection gives its reason, which Refusal() keeps; showRefusal also
+// writes it out as the X library would have.
+void WatchX(bool showRefusal);
+bool WatchingX();
+QString Refusal();
+// On Wayland after all, the X server's fate is none of the game's.
+void StopWatchingX();
+
+// Whether the watched X server has gone: it closed the game's connection, or
+// does so within waitMs (a killed server's connections close one after
+// another). Safe in a signal handler.
+bool XServerGone(int waitMs = 0);
+
+// A segmentation fault or bus error after the X server has gone is the lost
+// display, told as such; any other fault is left to whoever handled it before.
+void CatchFaultsAfterDisplayLoss();
+
+// An exception that nobody catches because memory ran out is told in one line
+// instead of an abort; any other ends the program as before.
+void CatchOutOfMemory();
+
+} // namespace DisplayWatch

@@ -1,0 +1,265 @@
+#include "StartUp.h"
+
+#include "DisplayWatch.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPluginLoader>
+#include <QRegularExpression>
+#include <QStringList>
+
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/common_interface_defs.h>
+#endif
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <mutex>
+
+namespace StartUp {
+
+namespace {
+
+struct State {
+    std::atomic<bool> running = false;
+    bool showQt = false;
+    bool onlyWayland = false;
+    std::mutex lock; // Qt reports from whichever thread noticed
+    QStringList messages;
+    int kept = -1; // the file that stands in for stderr meanwhile
+};
+State Start;
+
+QtMessageHandler QtHandler = nullptr;
+
+// The first kilobytes that the libraries wrote to stderr while kept back.
+QString LibraryOutput()
+{
+    if (Start.kept < 0)
+        return {};
+    char text[4096];
+    const ssize_t read = pread(Start.kept, text, sizeof text, 0);
+    return read > 0 ? QString::fromLocal8Bit(text, read) : QString();
+}
+
+void ReleaseLibraryOutput()
+{
+    if (Start.kept < 0)
+        return;
+    const int original = DisplayWatch::PlayerOutput();
+    dup2(original, STDERR_FILENO);
+    DisplayWatch::SetPlayerOutput(STDERR_FILENO);
+    close(original);
+    close(Start.kept);
+    Start.kept = -1;
+}
+
+// Qt's X11 and Wayland platform plugins say so in these words when their
+// connection breaks (the server ended, a remote display dropped), and then
+// end the program from deep inside the event loop, or from the thread that
+// reads the display's events.
+bool TellsDisplayLost(const QString& message)
+{
+    return message.startsWith(QLatin1String("The X11 connection broke"))
+        || message.startsWith(QLatin1String("The Wayland connection"));
+}
+
+QString Environment(const char* name)
+{
+    return qEnvironmentVariable(name);
+}
+
+// Why the platform plugin that answers to the name does not load, in the
+// system loader's words, or nothing if it loads.
+QString PluginLoadError(const QString& name)
+{
+    for (const QString& folder : QCoreApplication::libraryPaths()) {
+        const QDir platforms(folder + QLatin1String("/platforms"));
+        for (const QString& file : platforms.entryList({QStringLiteral("*.so")}, QDir::Files)) {
+            const QJsonArray keys = QPluginLoader(platforms.filePath(file)).metaData().value(QLatin1String("MetaData"))
+                .toObject().value(QLatin1String("Keys")).toArray();
+            if (!keys.contains(QJsonValue(name)))
+                continue;
+            // Qt remembers its own failed attempt; the system loader says why.
+            if (void* library = dlopen(QFile::encodeName(platforms.filePath(file)).constData(), RTLD_NOW | RTLD_LOCAL)) {
+                dlclose(library);
+                return {};
+            }
+            const char* why = dlerror();
+            return QString::fromLocal8Bit(why ? why : "").simplified();
+        }
+    }
+    return {};
+}
+
+// Why the platform did not start, in the words the player needs: Qt names
+// each platform plugin it tried and whether it found it; the libraries and
+// Qt's messages tell the rest.
+QString Failure(const QString& fatal)
+{
+    QStringList messages;
+    {
+        const std::lock_guard<std::mutex> guard(Start.lock);
+        messages = Start.messages;
+    }
+    messages << fatal << LibraryOutput();
+    const QString all = messages.join(QLatin1Char('\n'));
+
+    if (all.contains(QLatin1String("Cannot allocate memory"), Qt::CaseInsensitive)
+        || all.contains(QLatin1String("failed to map segment"), Qt::CaseInsensitive)
+        || all.contains(QLatin1String("out of memory"), Qt::CaseInsensitive))
+        return QStringLiteral("there is not enough memory to start the game");
+
+    // Where logging rules keep Qt from naming it, the plugin is the first
+    // that QT_QPA_PLATFORM names.
+    static const QRegularExpression tried(QStringLiteral(R"re(Could not (find|load) the Qt platform plugin "([^"]*)")re"));
+    const QRegularExpressionMatch first = tried.match(all);
+    const QString plugin = first.hasMatch()
+        ? first.captured(2)
+        : Environment("QT_QPA_PLATFORM").section(QLatin1Char(';'), 0, 0).section(QLatin1Char(':'), 0, 0);
+    const bool found = !first.hasMatch() || first.captured(1) == QLatin1String("load");
+    if (plugin.startsWith(QLatin1String("wayland")) && !found) {
+        if (Start.onlyWayland)
+            return QStringLiteral("there is only a Wayland display, and Qt's Wayland plugin is missing "
+                                  "(apt-get install qt6-wayland)");
+        return QStringLiteral("Qt's Wayland plugin is missing (apt-get install qt6-wayland)");
+    }
+    if (plugin == QLatin1String("xcb") && !found)
+        return QStringLiteral("Qt's X11 plugin is missing (apt-get install libqt6gui6)");
+    if (!found) {
+        static const QRegularExpression available(QStringLiteral(R"(Available platform plugins are: ([^\n]*)\.)"));
+        const QString names = available.match(fatal).captured(1);
+        if (names.isEmpty())
+            return QStringLiteral("Qt has no platform plugin named \"%1\", nor any other (apt-get install libqt6gui6)")
+                .arg(plugin);
+        return QStringLiteral("Qt has no platform plugin named \"%1\" (QT_QPA_PLATFORM may name one of: %2)")
+            .arg(plugin, names);
+    }
+    if (plugin == QLatin1String("xcb") && DisplayWatch::XServerGone(500))
+        return QStringLiteral("the connection to the display was lost; the game ends");
+    if (plugin == QLatin1String("xcb") && !DisplayWatch::WatchingX()) {
+        const QString display = Environment("DISPLAY");
+        if (display.isEmpty())
+            return QStringLiteral("DISPLAY is not set, so there is no X display to open the window on");
+        if (const QString refusal = DisplayWatch::Refusal(); !refusal.isEmpty())
+            return QStringLiteral("the X server of DISPLAY %1 refused the connection: %2 (is XAUTHORITY right?)")
+                .arg(display, refusal);
+        return QStringLiteral("no X server answers on DISPLAY %1 (is DISPLAY right and the X server running?)")
+            .arg(display);
+    }
+    // Found, it may not load: a library it needs is missing, or memory is short.
+    if (const QString why = PluginLoadError(plugin); !why.isEmpty()) {
+        if (why.contains(QLatin1String("failed to map segment")) || why.contains(QLatin1String("Cannot allocate memory")))
+            return QStringLiteral("there is not enough memory to start the game");
+        return QStringLiteral("Qt's \"%1\" platform plugin does not load: %2").arg(plugin, why);
+    }
+    if (plugin.startsWith(QLatin1String("wayland"))) {
+        if (Environment("XDG_RUNTIME_DIR").isEmpty())
+            return QStringLiteral("XDG_RUNTIME_DIR is not set, so there is no Wayland compositor to find");
+        const QString display = Environment("WAYLAND_DISPLAY");
+        return QStringLiteral("no Wayland compositor answers on WAYLAND_DISPLAY %1 (is the Wayland compositor "
+                              "running?)")
+            .arg(display.isEmpty() ? QStringLiteral("wayland-0") : display);
+    }
+    return QStringLiteral("Qt could not start its \"%1\" platform plugin (QT_DEBUG_PLUGINS=1 shows why)").arg(plugin);
+}
+
+// Something inside the start ended the program with exit(): the X library
+// does so when the server goes away while it opens the display. Told too.
+void OnExitDuringStart()
+{
+    if (!Start.running)
+        return;
+    if (DisplayWatch::XServerGone(500))
+        DisplayWatch::EndWithDisplayLost();
+    const QString said = LibraryOutput().section(QLatin1Char('\n'), 0, 0).trimmed();
+    DisplayWatch::EndWith(
+        QStringLiteral("the start ended early%1").arg(said.isEmpty() ? QString() : QStringLiteral(": ") + said));
+}
+
+// The whole run long: a lost display ends the game in one line. While the
+// platform starts, a failure is told in one line that names its cause.
+void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    // Once the X server has gone, whatever Qt still says about it is noise.
+    if (TellsDisplayLost(message) || DisplayWatch::XServerGone())
+        DisplayWatch::EndWithDisplayLost();
+    // A thread the toolkit needs could not be made: it would wait for ever.
+    if (message.startsWith(QLatin1String("QThread::start: Thread creation error")))
+        DisplayWatch::EndWithOutOfMemory();
+    if (Start.running) {
+        if (Start.showQt)
+            QtHandler(type, context, message);
+        {
+            const std::lock_guard<std::mutex> guard(Start.lock);
+            Start.messages << message;
+        }
+        if (type == QtFatalMsg)
+            DisplayWatch::EndWith(Failure(message));
+        return;
+    }
+    QtHandler(type, context, message);
+}
+
+} // namespace
+
+bool ShowsQtMessages()
+{
+    return Start.showQt;
+}
+
+void KeepLibraryOutput()
+{
+    Start.showQt = qEnvironmentVariableIsSet("QT_DEBUG_PLUGINS") || qEnvironmentVariableIsSet("QT_LOGGING_RULES");
+    if (Start.showQt)
+        return;
+    const int kept = memfd_create("start-output", MFD_CLOEXEC);
+    const int original = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+    if (kept >= 0 && original >= 0 && dup2(kept, STDERR_FILENO) >= 0) {
+        Start.kept = kept;
+        DisplayWatch::SetPlayerOutput(original);
+#ifdef __SANITIZE_ADDRESS__
+        // A sanitizer's report written meanwhile reaches the developer after all.
+        __sanitizer_set_death_callback([] {
+            char text[4096];
+            for (off_t at = 0;;) {
+                const ssize_t read = pread(Start.kept, text, sizeof text, at);
+                if (read <= 0 || write(DisplayWatch::PlayerOutput(), text, std::size_t(read)) != read)
+                    break;
+                at += read;
+            }
+        });
+#endif
+        return;
+    }
+    if (kept >= 0)
+        close(kept);
+    if (original >= 0)
+        close(original);
+}
+
+void Begin(bool onlyWayland)
+{
+    Start.onlyWayland = onlyWayland;
+    std::atexit(OnExitDuringStart);
+    Start.running = true;
+    QtHandler = qInstallMessageHandler(OnQtMessage);
+}
+
+void Finished()
+{
+    Start.running = false;
+    ReleaseLibraryOutput();
+    const std::lock_guard<std::mutex> guard(Start.lock);
+    Start.messages.clear();
+}
+
+} // namespace StartUp
