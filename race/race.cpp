@@ -25,7 +25,7 @@ void TakeStake()
     // "все" stakes the wallet as the player sees it.
     if (Form1->RadioButton15->Checked())
         Stake = StrToInt(Form1->Label8->Caption());
-    Form1->Label9->SetCaption(IntToStr(Money::Multiply(7, Stake)));
+    Form1->Label9->SetCaption(IntToStr(Money::Multiply(LaneCount, Stake)));
 }
 
 // Every deer steps forward at each tick, lane 1 first, and is repainted at

@@ -41,6 +41,28 @@ public:
 // the scripted generator; a test that counts the draws then fails on the count.
 constexpr int RunawayDraws = 100000;
 
+// Scripts the generator: step gets the number of earlier draws and the range
+// asked for, and says how far the deer whose turn it is moves. After
+// RunawayDraws draws every step is a giant one, which ends any race.
+inline void ScriptDraws(std::function<int(int draw, int range)> step)
+{
+    SetRandomSource([step = std::move(step), draw = 0](int range) mutable {
+        const int earlier = draw++;
+        return earlier >= RunawayDraws ? FinishLeft : step(earlier, range);
+    });
+}
+
+// The stake options: the fixed sums in the order of FixedStakes, then "все",
+// which stakes the wallet as its label shows it.
+inline QList<TRadioButton*> StakeOptions()
+{
+    const QList<TRadioButton*> options = {Form1->RadioButton8,  Form1->RadioButton9,  Form1->RadioButton10,
+                                          Form1->RadioButton11, Form1->RadioButton12, Form1->RadioButton13,
+                                          Form1->RadioButton14, Form1->RadioButton15};
+    Q_ASSERT(std::size_t(options.size()) == std::size(FixedStakes) + 1);
+    return options;
+}
+
 // The wallet as earlier races might have left it: the money, its text, and
 // "все" offered only while the wallet is 0 or more.
 inline void StartWallet(int wallet)

@@ -33,13 +33,11 @@ struct CountedDraws {
     std::function<void(int)> onDraw;
     void Install()
     {
-        SetRandomSource([this](int) {
+        ScriptDraws([this](int, int) {
             ++count;
             if (onDraw)
                 onDraw(count);
-            // A race that will not end is ended by giant steps; its count of
-            // draws then fails the test.
-            return count > RunawayDraws ? FinishLeft : MaxStep;
+            return MaxStep;
         });
     }
 };
@@ -57,9 +55,7 @@ QStringList Choices()
     QStringList choices;
     for (int lane = 1; lane <= LaneCount; ++lane)
         choices << QString::number(Form1->ChoiceButton(lane)->Checked());
-    for (TRadioButton* option : {Form1->RadioButton8, Form1->RadioButton9, Form1->RadioButton10,
-                                 Form1->RadioButton11, Form1->RadioButton12, Form1->RadioButton13,
-                                 Form1->RadioButton14, Form1->RadioButton15})
+    for (const TRadioButton* option : StakeOptions())
         choices << QString::number(option->Checked());
     choices << QString::number(Form1->RadioButton15->Enabled());
     return choices;

@@ -256,12 +256,10 @@ private slots:
 
     void onlyTheNoughtStakeIsCheckedAtStart()
     {
-        for (int lane = 1; lane <= 7; ++lane)
+        for (int lane = 1; lane <= LaneCount; ++lane)
             QVERIFY2(!Form1->ChoiceButton(lane)->Checked(), qPrintable(QStringLiteral("lane %1").arg(lane)));
         QVERIFY(Form1->RadioButton8->Checked());
-        for (TRadioButton* stake : {Form1->RadioButton9, Form1->RadioButton10, Form1->RadioButton11,
-                                    Form1->RadioButton12, Form1->RadioButton13, Form1->RadioButton14,
-                                    Form1->RadioButton15})
+        for (const TRadioButton* stake : StakeOptions().mid(1))
             QVERIFY2(!stake->Checked(), stake->Name().c_str());
         QVERIFY(Form1->RadioButton15->Enabled());
         // The widgets say the same.

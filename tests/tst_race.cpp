@@ -19,14 +19,14 @@ public:
 
     void Install()
     {
-        SetRandomSource([this](int range) {
+        // A race that will not end is ended by giant steps; its count of
+        // draws then fails the test.
+        ScriptDraws([this](int, int range) {
             ranges.insert(range);
             const int lane = count % LaneCount + 1;
             const int tick = count / LaneCount + 1;
             ++count;
-            // A race that will not end is ended by giant steps; its count of
-            // draws then fails the test.
-            const int step = count > RunawayDraws ? FinishLeft : m_step(lane, tick);
+            const int step = m_step(lane, tick);
             moved[std::size_t(lane)] += step;
             return step;
         });

@@ -71,12 +71,7 @@ Run DrawnMarker(const QImage& image, int lane)
 
 void ScriptRace(const Steps& steps)
 {
-    SetRandomSource([steps, count = 0](int) mutable {
-        const int lane = count % LaneCount + 1;
-        const int tick = count / LaneCount + 1;
-        ++count;
-        return count > RunawayDraws ? FinishLeft : steps(lane, tick);
-    });
+    ScriptDraws([steps](int draw, int) { return steps(draw % LaneCount + 1, draw / LaneCount + 1); });
 }
 
 } // namespace

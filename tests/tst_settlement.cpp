@@ -23,19 +23,13 @@ void ScriptChosenPlace(int chosenLane, int place)
         steps[std::size_t(lane - 1)] = next--;
     }
     steps[std::size_t(chosenLane - 1)] = MaxStep + 1 - place;
-    auto drawn = std::make_shared<int>(0);
     // A race that will not end is ended by giant steps, which spoil the places.
-    SetRandomSource([steps, drawn](int) {
-        const int draw = (*drawn)++;
-        return draw > RunawayDraws ? FinishLeft : steps[std::size_t(draw % LaneCount)];
-    });
+    ScriptDraws([steps](int draw, int) { return steps[std::size_t(draw % LaneCount)]; });
 }
 
 TRadioButton* StakeOption(const QString& text)
 {
-    for (TRadioButton* option : {Form1->RadioButton8, Form1->RadioButton9, Form1->RadioButton10,
-                                 Form1->RadioButton11, Form1->RadioButton12, Form1->RadioButton13,
-                                 Form1->RadioButton14, Form1->RadioButton15}) {
+    for (TRadioButton* option : StakeOptions()) {
         if (QString::fromStdString(option->Caption()) == text)
             return option;
     }

@@ -27,14 +27,6 @@ constexpr int FewestRaces = 20;
 const int Keys[] = {Qt::Key_Tab,    Qt::Key_Space, Qt::Key_Return, Qt::Key_Escape,
                     Qt::Key_Left,   Qt::Key_Right, Qt::Key_Up,     Qt::Key_Down};
 
-// The stake options: the fixed sums in the order of FixedStakes, then "все",
-// which stakes the wallet as its label shows it.
-TRadioButton* TForm1::* const StakeOptions[] = {
-    &TForm1::RadioButton8,  &TForm1::RadioButton9,  &TForm1::RadioButton10, &TForm1::RadioButton11,
-    &TForm1::RadioButton12, &TForm1::RadioButton13, &TForm1::RadioButton14, &TForm1::RadioButton15,
-};
-static_assert(std::size(StakeOptions) == std::size(FixedStakes) + 1);
-
 // Sums of money stop at the ends of the 32-bit range; worked out here in 64
 // bits, apart from the game's own arithmetic.
 int Saturated(std::int64_t value)
@@ -56,8 +48,9 @@ struct Before {
         b.wallet = Wallet;
         b.walletText = Form1->Label8->Caption();
         b.stake = Stake;
-        for (std::size_t i = 0; i < std::size(StakeOptions); ++i) {
-            if ((Form1->*StakeOptions[i])->Checked())
+        const QList<TRadioButton*> options = StakeOptions();
+        for (std::size_t i = 0; i < std::size_t(options.size()); ++i) {
+            if (options[qsizetype(i)]->Checked())
                 b.stake = i < std::size(FixedStakes) ? FixedStakes[i] : StrToInt(b.walletText);
         }
         for (int lane = 1; lane <= LaneCount; ++lane) {
