@@ -1,16 +1,24 @@
-# make run     installs what is missing, builds and starts the game
-# make test    installs what is missing, builds and runs every test
-# make bench   measures start-up, memory, idle processor time and the race,
-#              side by side with a bare Qt window (bench/run.sh)
-# make package builds the Debian package with dpkg-buildpackage from a copy of
-#              the tree: veltarin_<version>_amd64.deb lands in build/deb
+# make run       installs what is missing, builds and starts the game
+# make unit      builds and runs the headless unit and widget tests, the loop
+#                while working (ctest -L unit, about half a minute)
+# make test      installs what is missing, builds and runs every test once
+#                (ctest); the package check builds the package once
+# make check-all what CI runs: every test, then everything a second time,
+#                where it installs nothing: the package built twice and
+#                compared, the whole suite built again with the sanitizers,
+#                and the autopkgtest, which installs the package and purges it
+#                (needs root and apt)
+# make bench     measures start-up, memory, idle processor time and the race,
+#                side by side with a bare Qt window (bench/run.sh)
+# make package   builds the Debian package with dpkg-buildpackage from a copy of
+#                the tree: veltarin_<version>_amd64.deb lands in build/deb
 # make autopkgtest  builds the package, installs it, plays the installed game
-#              (debian/tests), then purges it; needs root and apt
+#                (debian/tests), then purges it; needs root and apt
 
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup build run test bench package autopkgtest clean
+.PHONY: all setup build run unit test check-all bench package autopkgtest clean
 
 all: build
 
@@ -24,8 +32,16 @@ build: setup
 run: build
 	$(BUILD)/Veltarin
 
+unit:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j $(JOBS)
+	cd $(BUILD) && ctest -L unit -j $(JOBS) --output-on-failure
+
 test: build
 	cd $(BUILD) && ctest --output-on-failure
+
+check-all:
+	VELTARIN_CHECK_ALL=1 scripts/test.sh
 
 bench: build
 	bench/run.sh $(BUILD)

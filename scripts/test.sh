@@ -1,28 +1,39 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the game and runs every test: the headless
-# unit and widget tests, and the end-to-end tests of the real program on a
-# private X server. Then the whole suite once more, built with AddressSanitizer
-# and UndefinedBehaviorSanitizer in build-asan: the first report of either
-# (a leak included) fails the run.
-# Where CI is set (a throw-away machine), the Debian package's autopkgtest
-# too, which installs the package, plays the installed game and purges it.
+# Installs what is missing, builds the game and runs every test once: the
+# headless unit and widget tests, the end-to-end tests of the real program on
+# private X servers, and the check of the Debian package, built once.
+#
+# Where CI is set (a throw-away machine), or VELTARIN_CHECK_ALL=1 (make
+# check-all), it then runs what tests everything a second time:
+# - the package check builds the package a second time, elsewhere and later,
+#   and requires byte-identical packages;
+# - the Debian package's autopkgtest, which installs the package, plays the
+#   installed game and purges it;
+# - the whole suite once more, built with AddressSanitizer and
+#   UndefinedBehaviorSanitizer in build-asan: the first report of either (a
+#   leak included) fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+if [ -n "${CI:-}" ]; then
+    export VELTARIN_CHECK_ALL=1
+fi
 scripts/setup.sh
 make test
 
-if [ -n "${CI:-}" ]; then
-    echo "The autopkgtest of the installed package (CI is set, so it may install and purge the package):"
-    # The package that the package check built, or a new one if it did not run.
-    deb=build/package-check/one/veltarin_$(dpkg-parsechangelog -S Version)_$(dpkg-architecture -qDEB_HOST_ARCH).deb
-    if [ -f "$deb" ]; then
-        tests/packaging/autopkgtest.sh "$deb" .
-    else
-        make autopkgtest
-    fi
+if [ -z "${VELTARIN_CHECK_ALL:-}" ]; then
+    echo "SKIPPED: the second package build and its comparison, the autopkgtest of the installed package (which" \
+        "installs and purges it) and the whole suite again under the sanitizers: they run where CI is set, or by" \
+        "make check-all."
+    exit 0
+fi
+
+echo "The autopkgtest of the installed package (it installs and purges the package):"
+# The package that the package check built, or a new one if it did not run.
+deb=build/package-check/one/veltarin_$(dpkg-parsechangelog -S Version)_$(dpkg-architecture -qDEB_HOST_ARCH).deb
+if [ -f "$deb" ]; then
+    tests/packaging/autopkgtest.sh "$deb" .
 else
-    echo "SKIPPED: the autopkgtest of the installed package, which installs and purges the package: it runs" \
-        "where CI is set, or by make autopkgtest."
+    make autopkgtest
 fi
 
 sanitized=build-asan
@@ -35,4 +46,4 @@ cd "$sanitized"
 echo "The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer:"
 # The package check packs the program it finds; a package of the instrumented
 # build would tell nothing new.
-ctest --output-on-failure -E '^package$'
+ctest --output-on-failure -LE package

@@ -3,6 +3,8 @@
 // Shared helpers for the widget tests: a fresh window for each test, and a
 // hand that answers the modal messages.
 
+#include "TestEnvironment.h"
+
 #include "main/main.h"
 #include "race/race.h"
 

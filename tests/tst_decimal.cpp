@@ -1,5 +1,7 @@
 // Decimal text: how the window writes numbers and reads them back.
 
+#include "TestEnvironment.h"
+
 #include "platform/SysUtils.h"
 
 #include <QtTest>

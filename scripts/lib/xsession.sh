@@ -38,12 +38,15 @@ wait_for() {
     done
 }
 
-# Starts an X server on the first free display from 150 on and sets DISPLAY.
-# Xvfb writes its display number to the given descriptor once it listens, so a
-# number taken meanwhile by another run shows as a server that ended instead.
+# Starts an X server on the first free display from VELTARIN_FIRST_DISPLAY on
+# (150 unless set, so that two people's runs on one machine can keep apart)
+# and sets DISPLAY. Xvfb writes its display number to the given descriptor
+# once it listens, so a number taken meanwhile by another run shows as a
+# server that ended instead.
 start_x() {
-    local n=150 ready=$work/xready.$RANDOM pid
-    while [ $n -lt 400 ]; do
+    local n=${VELTARIN_FIRST_DISPLAY:-150} ready=$work/xready.$RANDOM pid
+    local last=$((n + 250))
+    while [ $n -lt $last ]; do
         if [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ]; then
             n=$((n + 1))
             continue

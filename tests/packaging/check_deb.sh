@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds the Debian package twice and checks it without installing it: the
-# two builds, in different folders at different times, with the files' times,
-# the umask, the time zone and the locale changed between them, must give
-# byte-identical packages; lintian (pedantic, info) on the source and binary
+# Builds the Debian package and checks it without installing it. Where CI is
+# set, or VELTARIN_CHECK_ALL=1 (make check-all), it builds the package twice:
+# the two builds, in different folders at different times, with the files'
+# times, the umask, the time zone and the locale changed between them, must
+# give byte-identical packages. Then lintian (pedantic, info) on the source and binary
 # packages must report nothing that debian/ does not explain; then the
 # package's fields, the dependencies dpkg-shlibdeps found plus the fonts and
 # Qt's platform plugins, the files and where they go, the desktop entry and
@@ -70,29 +71,39 @@ pass "dpkg-buildpackage builds veltarin_${version}_amd64.deb and its source pack
 
 # The second build: elsewhere and later (build-deb.sh gives the copied files
 # the time of copying), under another umask, time zone and locale.
-# SOURCE_DATE_EPOCH comes from debian/changelog in both.
+# SOURCE_DATE_EPOCH comes from debian/changelog in both. It takes as long as
+# the first, so it runs where everything is tested a second time.
 second() {
     umask 0002
     export TZ=Asia/Vladivostok LC_ALL=C.UTF-8
     bash "$source_dir/scripts/build-deb.sh" "$source_dir" "$two" copy
 }
-if ! (second) >"$builds/two.log" 2>&1; then
-    fail "the second build (log: $builds/two.log)"
-    tail -n 20 "$builds/two.log" | sed 's/^/    /'
-    exit 1
-fi
-for package in veltarin veltarin-dbgsym; do
-    file=${package}_${version}_amd64.deb
-    if cmp -s "$one/$file" "$two/$file"; then
-        pass "the two builds give byte-identical $file ($(sha256sum <"$one/$file" | cut -c1-16)…)"
-    else
-        fail "the two builds give byte-identical $file"
-        if command -v diffoscope >/dev/null; then
-            diffoscope --text "$builds/$package.diffoscope" "$one/$file" "$two/$file" >/dev/null 2>&1
-            head -n 40 "$builds/$package.diffoscope" | sed 's/^/    /'
-        fi
+compare_builds() {
+    if ! (second) >"$builds/two.log" 2>&1; then
+        fail "the second build (log: $builds/two.log)"
+        tail -n 20 "$builds/two.log" | sed 's/^/    /'
+        exit 1
     fi
-done
+    local package file
+    for package in veltarin veltarin-dbgsym; do
+        file=${package}_${version}_amd64.deb
+        if cmp -s "$one/$file" "$two/$file"; then
+            pass "the two builds give byte-identical $file ($(sha256sum <"$one/$file" | cut -c1-16)…)"
+        else
+            fail "the two builds give byte-identical $file"
+            if command -v diffoscope >/dev/null; then
+                diffoscope --text "$builds/$package.diffoscope" "$one/$file" "$two/$file" >/dev/null 2>&1
+                head -n 40 "$builds/$package.diffoscope" | sed 's/^/    /'
+            fi
+        fi
+    done
+}
+if [ -n "${CI:-}${VELTARIN_CHECK_ALL:-}" ]; then
+    compare_builds
+else
+    echo "SKIPPED: the second build and the comparison of the two packages: they run where CI is set, or by" \
+        "make check-all."
+fi
 
 # --- lintian --------------------------------------------------------------------
 
