@@ -1,6 +1,9 @@
 // The two screens as the player sees them, against reference screenshots in
-// tests/data. A mismatch leaves the screenshot and a difference picture in
-// the working directory. With VELTARIN_UPDATE_REFERENCE=1 the test writes the
+// tests/data. The window is compared patch by patch, so that a small change
+// shows: a caption changed by one word, a control moved by a few pixels or a
+// control missing fails the test, which names the controls where the picture
+// differs. A mismatch leaves the screenshot and a difference picture in the
+// working directory. With VELTARIN_UPDATE_REFERENCE=1 the test writes the
 // references instead.
 
 #include "TestSupport.h"
@@ -8,13 +11,20 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
-// Font smoothing may differ by a shade from machine to machine. A real fault
-// moves far more: the Exit button 12 px off its place changes some 500 pixels,
-// 0.18 % of the window; a panel's bevel drawn the wrong way round, some 480.
+// Font smoothing may differ by a shade from machine to machine, and the font
+// set-ups the test runs under must give the same picture. A real fault
+// changes a patch of the window: "Закрыть" written "Назад" changes some 230
+// pixels within the button, one digit of the wallet some 30, the Exit button
+// moved by 2 px some 100 along its edges. So the window is compared in tiles,
+// and a tile in which more than a few pixels differ by more than a shade
+// fails: one changed letter is more than that.
 constexpr int ChannelTolerance = 8;
-constexpr double DifferingShare = 0.001;
+constexpr int TileSize = 16;
+constexpr int TileBudget = 6;
 
 bool UpdatingReferences()
 {
@@ -34,6 +44,31 @@ bool Differs(QRgb a, QRgb b)
 {
     return qAbs(qRed(a) - qRed(b)) > ChannelTolerance || qAbs(qGreen(a) - qGreen(b)) > ChannelTolerance
         || qAbs(qBlue(a) - qBlue(b)) > ChannelTolerance;
+}
+
+// The shown controls whose place in the window meets the rectangle, the
+// innermost ones: what a differing patch of the picture is to look at.
+QStringList ControlsIn(const QRect& area)
+{
+    QStringList names;
+    for (const TControl* control : AllControls()) {
+        const QWidget* widget = control->Widget();
+        if (!widget->isVisibleTo(Form1->Widget()))
+            continue;
+        const QRect place(widget->mapTo(Form1->Widget(), QPoint(0, 0)), widget->size());
+        if (!place.intersects(area))
+            continue;
+        const auto* holder = dynamic_cast<const TWinControl*>(control);
+        const bool inner = !holder || std::none_of(holder->Controls().begin(), holder->Controls().end(),
+                                                    [&](const TControl* c) {
+                                                        return c->Widget()->isVisibleTo(Form1->Widget())
+                                                            && QRect(c->Widget()->mapTo(Form1->Widget(), QPoint(0, 0)),
+                                                                     c->Widget()->size()).intersects(area);
+                                                    });
+        if (inner)
+            names << QStringLiteral("%1 \"%2\"").arg(QString::fromStdString(control->Name()), Text(control));
+    }
+    return names;
 }
 
 // Checks the screenshot against the reference, or writes the reference.
@@ -64,14 +99,14 @@ void CompareWithReference(const QImage& shot, const QString& file)
 
     // The difference picture: the screenshot faded, differing pixels in red.
     QImage diff = shot.convertToFormat(QImage::Format_RGB32);
-    qsizetype differing = 0;
-    QRect where;
+    const int columns = (shot.width() + TileSize - 1) / TileSize;
+    const int rows = (shot.height() + TileSize - 1) / TileSize;
+    QList<int> differingInTile(qsizetype(columns) * rows, 0);
     for (int y = 0; y < shot.height(); ++y) {
         for (int x = 0; x < shot.width(); ++x) {
             const QRgb got = shot.pixel(x, y);
             if (Differs(got, want.pixel(x, y))) {
-                ++differing;
-                where |= QRect(x, y, 1, 1);
+                ++differingInTile[(y / TileSize) * columns + x / TileSize];
                 diff.setPixel(x, y, qRgb(255, 0, 0));
             } else {
                 const int grey = 128 + qGray(got) / 2;
@@ -79,15 +114,23 @@ void CompareWithReference(const QImage& shot, const QString& file)
             }
         }
     }
-    const qsizetype total = qsizetype(shot.width()) * shot.height();
-    if (double(differing) > DifferingShare * double(total)) {
+    QRect where;
+    int worst = 0;
+    for (int tile = 0; tile < differingInTile.size(); ++tile) {
+        worst = std::max(worst, differingInTile[tile]);
+        if (differingInTile[tile] > TileBudget)
+            where |= QRect((tile % columns) * TileSize, (tile / columns) * TileSize, TileSize, TileSize);
+    }
+    qInfo("at most %d pixels of a %d × %d tile differ from %s", worst, TileSize, TileSize, qPrintable(reference));
+    if (!where.isEmpty()) {
         shot.save(actualPath);
         diff.save(diffPath);
-        QFAIL(qPrintable(QStringLiteral("%1 of %2 pixels differ from the reference %3, within (%4, %5) – (%6, %7); "
-                                        "see %8 and %9")
-                             .arg(differing).arg(total).arg(reference)
+        QFAIL(qPrintable(QStringLiteral("the picture differs from the reference %1 in (%2, %3) – (%4, %5), "
+                                        "up to %6 pixels of a %7 × %7 tile, at %8; see %9 and %10")
+                             .arg(reference)
                              .arg(where.left()).arg(where.top()).arg(where.right()).arg(where.bottom())
-                             .arg(diffPath, actualPath)));
+                             .arg(worst).arg(TileSize)
+                             .arg(ControlsIn(where).join(QStringLiteral(", ")), diffPath, actualPath)));
     }
 }
 
