@@ -1,5 +1,7 @@
 #include "Resources.h"
 
+#include "Classic.h"
+
 #include <cstdint>
 
 // The pictures live in a resource library of their own; a static library needs
@@ -16,7 +18,7 @@ static void InitPictures()
 namespace {
 
 // A picture as the build wrote it from its bitmap: top row first, each pixel
-// a 32-bit 0xAARRGGBB word, opaque.
+// a 32-bit premultiplied 0xAARRGGBB word, the key colour already see-through.
 struct BakedPicture {
     const char* name;
     int width;
@@ -31,18 +33,17 @@ struct BakedPicture {
 
 namespace Resources {
 
-QImage Picture(const String& name)
+QImage Glyph(const String& name)
 {
     // The game's pictures are shown from the program's own pixels, in the form
-    // the painter draws from: nothing is decoded or converted at start, and
-    // nothing is copied until the picture is changed.
+    // the painter draws from: nothing is decoded, converted or copied at start.
     for (const BakedPicture& picture : BakedPictures) {
         if (name == picture.name)
             return QImage(reinterpret_cast<const uchar*>(picture.pixels), picture.width, picture.height,
                           qsizetype(picture.width) * 4, QImage::Format_ARGB32_Premultiplied);
     }
     InitPictures();
-    return QImage(QStringLiteral(":/pictures/") + QString::fromStdString(name));
+    return Classic::TransparentGlyph(QImage(QStringLiteral(":/pictures/") + QString::fromStdString(name)));
 }
 
 } // namespace Resources

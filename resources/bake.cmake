@@ -1,6 +1,9 @@
 # Writes the game's bitmaps as C++ arrays of pixels in the form the painter
-# draws from (32-bit 0xAARRGGBB words, opaque), so that the program shows them
-# without decoding anything at start (platform/Resources.cpp wraps them).
+# draws from (32-bit premultiplied 0xAARRGGBB words), so that the program shows
+# them without decoding anything at start (platform/Resources.cpp wraps them).
+# A picture's key colour, that of its bottom-left pixel, is written see-through
+# (0), as the picture buttons show it (Classic::TransparentGlyph does the same
+# for any other picture).
 # The bitmaps stay the pictures' editable form (render.sh draws them); the
 # build runs this again whenever one of them changes:
 #   cmake -DOUTPUT=pictures.inc -DPICTURES="upper.bmp;lower.bmp" -P bake.cmake
@@ -47,6 +50,10 @@ foreach(picture ${PICTURES})
     endif()
     math(EXPR row_hex "2 * ${width} * 3")
     set(pixels "")
+    # The bottom-left pixel comes first in the file.
+    math(EXPR at "2 * ${offset}")
+    string(SUBSTRING "${hex}" ${at} 6 key)
+    string(REGEX REPLACE "(..)(..)(..)" "0xff\\3\\2\\1," key "${key}")
     # Rows are stored bottom up; the array runs top down, as the picture shows.
     math(EXPR last "${height} - 1")
     foreach(y RANGE ${last})
@@ -54,6 +61,9 @@ foreach(picture ${PICTURES})
         string(SUBSTRING "${hex}" ${at} ${row_hex} row)
         # Blue, green, red in the file; 0xFFRRGGBB in the array.
         string(REGEX REPLACE "(..)(..)(..)" "0xff\\3\\2\\1," row "${row}")
+        # Every word ends in a comma and none holds another's "0x", so only whole
+        # pixels of the key colour are replaced.
+        string(REPLACE "${key}" "0x00000000," row "${row}")
         string(APPEND pixels "${row}\n")
     endforeach()
     string(APPEND arrays "alignas(16) const std::uint32_t ${id}[] = {\n${pixels}};\n\n")
