@@ -183,7 +183,7 @@ instructions() {
     pid=$!
     started+=("$pid")
     # The count is whole once its last line, the totals, is written.
-    dumped() { grep -qs '^totals:' "$out.1-01"; }
+    dumped() { [ -f "$out.1-01" ] && grep -q '^totals:' "$out.1-01"; }
     if ! wait_for 180 dumped; then
         kill "$pid" 2>/dev/null
         return 1
@@ -329,7 +329,7 @@ for bus in plain a11y; do
     row "  processor time to first paint" "${!game_cpu} ms" "${!bare_cpu} ms" "$(ratio "${!game_cpu}" "${!bare_cpu}")" "<= 1.10 x" "${!v_cpu}"
     row "  settled picture (focus frame drawn)" "${!game_settled} ms" "${!bare_settled} ms" "$(ratio "${!game_settled}" "${!bare_settled}")" "" ""
 done
-row "instructions to first paint (callgrind), median of $counts" "$(millions <<<"$ir_game") M" "$(millions <<<"$ir_bare") M" "$(ratio "$ir_game" "$ir_bare")" \
+row "instructions to first paint (callgrind)" "$(millions <<<"$ir_game") M" "$(millions <<<"$ir_bare") M" "$(ratio "$ir_game" "$ir_bare")" \
     "<= 1.12 x" "$v_ir"
 row "peak memory (max RSS), start + 3 races + exit" "$mem_game MiB" "$mem_bare MiB" "$(ratio "$mem_game" "$mem_bare")" "<= 1.10 x" "$v_mem"
 row "processor time idle for 10 s" "$idle_game ticks" "$idle_bare ticks" "-" "0" "$v_idle"
