@@ -51,27 +51,31 @@ QColor ToQColor(TColor color)
 
 QPalette Palette()
 {
-    QPalette pal(ButtonFace);
-    pal.setColor(QPalette::Window, ButtonFace);
-    pal.setColor(QPalette::Button, ButtonFace);
-    pal.setColor(QPalette::Light, Highlight);
-    pal.setColor(QPalette::Midlight, ButtonFace);
-    pal.setColor(QPalette::Mid, Shadow);
-    pal.setColor(QPalette::Dark, Shadow);
-    pal.setColor(QPalette::Shadow, DarkShadow);
-    pal.setColor(QPalette::Base, Qt::white);
-    pal.setColor(QPalette::AlternateBase, ButtonFace);
-    pal.setColor(QPalette::WindowText, Qt::black);
-    pal.setColor(QPalette::ButtonText, Qt::black);
-    pal.setColor(QPalette::Text, Qt::black);
-    pal.setColor(QPalette::BrightText, Qt::white);
-    pal.setColor(QPalette::Highlight, QColor(0, 0, 128));
-    pal.setColor(QPalette::HighlightedText, Qt::white);
-    pal.setColor(QPalette::ToolTipBase, QColor(255, 255, 225));
-    pal.setColor(QPalette::ToolTipText, Qt::black);
-    for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-        pal.setColor(QPalette::Disabled, role, Shadow);
-    return pal;
+    // Made once: the frames of panels and buttons ask for it at every paint.
+    static const QPalette scheme = [] {
+        QPalette pal(ButtonFace);
+        pal.setColor(QPalette::Window, ButtonFace);
+        pal.setColor(QPalette::Button, ButtonFace);
+        pal.setColor(QPalette::Light, Highlight);
+        pal.setColor(QPalette::Midlight, ButtonFace);
+        pal.setColor(QPalette::Mid, Shadow);
+        pal.setColor(QPalette::Dark, Shadow);
+        pal.setColor(QPalette::Shadow, DarkShadow);
+        pal.setColor(QPalette::Base, Qt::white);
+        pal.setColor(QPalette::AlternateBase, ButtonFace);
+        pal.setColor(QPalette::WindowText, Qt::black);
+        pal.setColor(QPalette::ButtonText, Qt::black);
+        pal.setColor(QPalette::Text, Qt::black);
+        pal.setColor(QPalette::BrightText, Qt::white);
+        pal.setColor(QPalette::Highlight, QColor(0, 0, 128));
+        pal.setColor(QPalette::HighlightedText, Qt::white);
+        pal.setColor(QPalette::ToolTipBase, QColor(255, 255, 225));
+        pal.setColor(QPalette::ToolTipText, Qt::black);
+        for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+            pal.setColor(QPalette::Disabled, role, Shadow);
+        return pal;
+    }();
+    return scheme;
 }
 
 QFont ToQFont(const TFont& font)

@@ -18,10 +18,12 @@ namespace {
 struct FaceName {
     const char* old;
     const char* free;
+    // How the names of the free face's files begin in fonts-liberation2.
+    const char* files;
 };
 constexpr FaceName FaceNames[] = {
-    {"MS Sans Serif", "Liberation Sans"},
-    {"Times New Roman", "Liberation Serif"},
+    {"MS Sans Serif", "Liberation Sans", "LiberationSans-"},
+    {"Times New Roman", "Liberation Serif", "LiberationSerif-"},
 };
 
 struct ConfigDeleter {
@@ -88,14 +90,24 @@ std::string XmlEscaped(const std::string& text)
     return escaped;
 }
 
-// fonts-liberation2's files, as they lie in its folder; none without it.
-std::vector<std::string> PinnedFiles()
+// A file of a free face in fonts-liberation2's folder.
+struct PinnedFile {
+    std::string path;
+    const char* family;
+};
+
+// fonts-liberation2's files of the free faces, as they lie in its folder;
+// none without it.
+std::vector<PinnedFile> PinnedFiles()
 {
-    std::vector<std::string> files;
+    std::vector<PinnedFile> files;
     if (DIR* folder = opendir(PinnedFolder)) {
         while (const dirent* entry = readdir(folder)) {
-            if (entry->d_name[0] != '.')
-                files.push_back(PinnedFolder + std::string(entry->d_name));
+            const std::string name = entry->d_name;
+            for (const auto& names : FaceNames) {
+                if (name.starts_with(names.files))
+                    files.push_back({PinnedFolder + name, names.free});
+            }
         }
         closedir(folder);
     }
@@ -104,11 +116,19 @@ std::vector<std::string> PinnedFiles()
 
 // Tells a configuration not yet built to list the free faces' names from
 // the given files only.
-bool KeepFacesTo(FcConfig* config, const std::vector<std::string>& files)
+bool KeepFacesTo(FcConfig* config, const std::vector<PinnedFile>& files)
 {
+    // fontconfig tries every rule on every font it lists, so there is one
+    // rule per file of the free faces and no more. Each names the file's
+    // family too, which fontconfig compares first: a font of another family
+    // fails at its first letters, where the long paths of the font folders
+    // would be compared letter by letter.
     std::string rules = "<?xml version=\"1.0\"?><fontconfig><selectfont><acceptfont>";
-    for (const std::string& file : files)
-        rules += "<pattern><patelt name=\"file\"><string>" + XmlEscaped(file) + "</string></patelt></pattern>";
+    for (const PinnedFile& file : files) {
+        rules += "<pattern><patelt name=\"family\"><string>" + std::string(file.family)
+            + "</string></patelt><patelt name=\"file\"><string>" + XmlEscaped(file.path)
+            + "</string></patelt></pattern>";
+    }
     rules += "</acceptfont><rejectfont>";
     for (const auto& names : FaceNames)
         rules += "<pattern><patelt name=\"family\"><string>" + std::string(names.free) + "</string></patelt></pattern>";
@@ -131,7 +151,7 @@ void Pin()
     // files, where they are, the only ones for the free faces' names: they
     // are told before the fonts are listed, so that the list is made once.
     Config current(FcInitLoadConfig());
-    const std::vector<std::string> pinnedFiles = PinnedFiles();
+    const std::vector<PinnedFile> pinnedFiles = PinnedFiles();
     const bool keeping = current && !pinnedFiles.empty() && KeepFacesTo(current.get(), pinnedFiles);
     if (!current || !FcConfigBuildFonts(current.get())) {
         CyrillicFound = false;

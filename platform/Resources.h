@@ -8,7 +8,8 @@
 
 namespace Resources {
 
-// A picture by file name ("lower.bmp"); null if there is none.
-QImage Picture(const String& name);
+// A picture by file name ("lower.bmp"), ready to draw on a picture button:
+// the colour of its bottom-left pixel is see-through. Null if there is none.
+QImage Glyph(const String& name);
 
 } // namespace Resources

@@ -60,10 +60,8 @@ TSpeedButton::TSpeedButton(TWinControl* parent)
 
 bool TSpeedButton::LoadGlyph(const String& name)
 {
-    QImage picture = Resources::Picture(name);
-    const bool loaded = !picture.isNull();
-    // Handed over, the picture is made see-through in place, not copied.
-    ButtonOf(this)->glyph = Classic::TransparentGlyph(std::move(picture));
+    ButtonOf(this)->glyph = Resources::Glyph(name);
+    const bool loaded = !ButtonOf(this)->glyph.isNull();
     Widget()->update();
     return loaded;
 }

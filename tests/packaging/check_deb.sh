@@ -3,9 +3,11 @@
 # set, or VELTARIN_CHECK_ALL=1 (make check-all), it builds the package twice:
 # the two builds, in different folders at different times, with the files'
 # times, the umask, the time zone and the locale changed between them, must
-# give byte-identical packages. Then lintian (pedantic, info) on the source and binary
-# packages must report nothing that debian/ does not explain; then the
-# package's fields, the dependencies dpkg-shlibdeps found plus the fonts and
+# give byte-identical packages (the unit tests run in the first where CI is
+# set, and the package is the same). Then lintian (pedantic, info,
+# experimental) on the source and binary packages must report nothing that
+# debian/ does not explain; then the package's fields, the dependencies
+# dpkg-shlibdeps found plus the fonts and
 # Qt's platform plugins, the files and where they go, the desktop entry and
 # AppStream metadata (validated, and naming one application id), the icons,
 # and that the packaged program, run from an unpacked copy, opens its window
@@ -55,9 +57,17 @@ mkdir -p "$builds"
 builds=$(cd "$builds" && pwd)
 one=$builds/one
 two=$builds/two/somewhere/else
+# The package build runs the unit tests (debian/rules). The test command has
+# run them already in its own build, so here the builds leave them out
+# (nocheck) and stay quick; where CI is set (or by make check-all) the first
+# build runs them too, so
+# that the tests at package build are tried on every commit there.
+without_tests="nocheck${DEB_BUILD_OPTIONS:+ $DEB_BUILD_OPTIONS}"
+first_options=$without_tests
+[ -n "${CI:-}${VELTARIN_CHECK_ALL:-}" ] && first_options=${DEB_BUILD_OPTIONS:-}
 # The first build makes the source package too, for lintian.
-if ! bash "$source_dir/scripts/build-deb.sh" "$source_dir" "$one" veltarin-$version -us -uc \
-    >"$builds/one.log" 2>&1; then
+if ! DEB_BUILD_OPTIONS=$first_options bash "$source_dir/scripts/build-deb.sh" "$source_dir" "$one" \
+    veltarin-$version -us -uc >"$builds/one.log" 2>&1; then
     fail "dpkg-buildpackage builds the source and binary packages (log: $builds/one.log)"
     tail -n 20 "$builds/one.log" | sed 's/^/    /'
     exit 1
@@ -68,6 +78,14 @@ if [ ! -f "$deb" ]; then
     exit 1
 fi
 pass "dpkg-buildpackage builds veltarin_${version}_amd64.deb and its source package"
+if [ -n "${CI:-}${VELTARIN_CHECK_ALL:-}" ]; then
+    # ctest's summary line, as dh_auto_test printed it.
+    summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' "$builds/one.log" | tail -n 1)
+    check "dh_auto_test ran the unit tests in the package build (${summary:-no ctest summary in $builds/one.log})" \
+        grep -qE '^100% tests passed, 0 tests failed out of [1-9]' <<<"$summary"
+else
+    echo "SKIPPED: the unit tests at package build (nocheck here; they run where CI is set, and in the test command)"
+fi
 
 # The second build: elsewhere and later (build-deb.sh gives the copied files
 # the time of copying), under another umask, time zone and locale.
@@ -75,7 +93,7 @@ pass "dpkg-buildpackage builds veltarin_${version}_amd64.deb and its source pack
 # the first, so it runs where everything is tested a second time.
 second() {
     umask 0002
-    export TZ=Asia/Vladivostok LC_ALL=C.UTF-8
+    export TZ=Asia/Vladivostok LC_ALL=C.UTF-8 DEB_BUILD_OPTIONS=$without_tests
     bash "$source_dir/scripts/build-deb.sh" "$source_dir" "$two" copy
 }
 compare_builds() {
@@ -109,14 +127,14 @@ fi
 
 # Tags that debian/source/lintian-overrides or the package's overrides explain
 # are not shown; everything else is a failure.
-lintian --fail-on none --display-info --pedantic "$one/veltarin_${version}_amd64.changes" >"$work/lintian.out" 2>&1
+lintian --fail-on none --display-info --display-experimental --pedantic "$one/veltarin_${version}_amd64.changes" >"$work/lintian.out" 2>&1
 lintian_rc=$?
 tags=$(grep -E '^[EWIPXO]: ' "$work/lintian.out")
 if [ $lintian_rc -ne 0 ]; then
     fail "lintian ran (exit code $lintian_rc)"
     tail -n 5 "$work/lintian.out" | sed 's/^/    /'
 elif [ -z "$tags" ]; then
-    pass "lintian (pedantic, info) reports nothing on the source and binary packages"
+    pass "lintian (pedantic, info, experimental) reports nothing on the source and binary packages"
 else
     fail "lintian reports:"
     sed 's/^/    /' <<<"$tags"
@@ -199,9 +217,15 @@ check "the metainfo has a Russian name and summary" russian
 check "the metainfo rates simulated gambling with play money: money-gambling moderate" \
     grep -q '<content_attribute id="money-gambling">moderate</content_attribute>' "$metainfo"
 license=$(sed -n 's:.*<project_license>\(.*\)</project_license>.*:\1:p' "$metainfo")
-check "the copyright file gives the metainfo's project licence ($license) for all files" \
-    awk -v lic="$license" '/^Files: \*$/ { all = 1 } all && /^License:/ { exit !($2 == lic) }' \
+# AppStream names licences as SPDX does, the copyright file as Debian does:
+# SPDX's MIT is Debian's Expat.
+copyright_license=$license
+[ "$license" = MIT ] && copyright_license=Expat
+check "the copyright file gives the metainfo's project licence ($license, $copyright_license) for all files" \
+    awk -v lic="$copyright_license" '/^Files: \*$/ { all = 1 } all && /^License:/ { exit !($2 == lic) }' \
     "$root/usr/share/doc/veltarin/copyright"
+check "LICENSE in the source has the copyright file's holders and licence text" \
+    grep -qF "$(sed -n 's/^Copyright: //p' "$source_dir/debian/copyright" | head -n 1)" "$source_dir/LICENSE"
 
 if bash "$here/check_icons.sh" "$root/usr/share/icons/hicolor" "$app_id" "$source_dir/resources/MAINICON.xpm" \
     >"$work/icons.out" 2>&1; then
