@@ -3,15 +3,14 @@
 # set, or VELTARIN_CHECK_ALL=1 (make check-all), it builds the package twice:
 # the two builds, in different folders at different times, with the files'
 # times, the umask, the time zone and the locale changed between them, must
-# give byte-identical packages (the unit tests run in the first where CI is
-# set, and the package is the same). Then lintian (pedantic, info,
-# experimental) on the source and binary packages must report nothing that
-# debian/ does not explain; then the package's fields, the dependencies
-# dpkg-shlibdeps found plus the fonts and
-# Qt's platform plugins, the files and where they go, the desktop entry and
-# AppStream metadata (validated, and naming one application id), the icons,
-# and that the packaged program, run from an unpacked copy, opens its window
-# on a private X server and ends from its "Выход" button.
+# give byte-identical packages (the unit tests run in the first, and the
+# package is the same). Then lintian (pedantic, info, experimental) on the
+# source and binary packages must report nothing that debian/ does not
+# explain; then the package's fields, the dependencies dpkg-shlibdeps found
+# plus the fonts and Qt's platform plugins, the files and where they go, the
+# desktop entry and AppStream metadata (validated, and naming one application
+# id), the icons, and that the packaged program, run from an unpacked copy,
+# opens its window on a private X server and ends from its "Выход" button.
 # The installed package is tested by debian/tests (make autopkgtest).
 # Usage: check_deb.sh SOURCE_DIR WORK_DIR VERSION
 # WORK_DIR is emptied and keeps the two builds for a look afterwards.
