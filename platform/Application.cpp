@@ -103,13 +103,12 @@ void SetUpClassicLook(const String& title, const TAppIdentity& identity)
     // Built into the program, the icon is read without asking the image
     // plugins which of them reads the format.
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(QImage(MAINICON))));
-    const char* const name = identity.Name.c_str();
     if (!Fonts::HasCyrillic())
-        std::fprintf(stderr, "%s: no installed font has Cyrillic letters, so every text shows as empty boxes "
-                             "(apt-get install fonts-liberation2)\n", name);
+        std::fputs((identity.Name + ": no installed font has Cyrillic letters, so every text shows as empty boxes "
+                                    "(apt-get install fonts-liberation2)\n").c_str(), stderr);
     else if (!Fonts::Installed())
-        std::fprintf(stderr, "%s: the Liberation fonts are missing (apt-get install fonts-liberation2); "
-                             "texts will look different\n", name);
+        std::fputs((identity.Name + ": the Liberation fonts are missing (apt-get install fonts-liberation2); "
+                                    "texts will look different\n").c_str(), stderr);
 }
 
 void TApplication::Initialize(int& argc, char** argv, const TAppIdentity& identity)
