@@ -1,10 +1,11 @@
 // The window's commands: "Марш" and its two refusals, the line-up, "Закрыть",
-// the about message and "Выход", and clicks made while a race runs.
+// the about message and "Выход", and clicks and keys made while a race runs.
 
 #include "TestSupport.h"
 
 #include <QEventLoop>
 #include <QMouseEvent>
+#include <QWindow>
 
 namespace {
 
@@ -339,6 +340,51 @@ private slots:
         QCOMPARE(draws.count, LaneCount * 93);
         QCOMPARE(Track(), expected);
         QCOMPARE(Money(), money);
+    }
+
+    // The player's click and key, made while the deer run and delivered to
+    // the window as the display delivers them, wait for the race's end: the
+    // chosen deer and the focus stay as they were meanwhile, the race is
+    // settled on lane 1, and then the click chooses lane 3 (and takes the
+    // focus there) before Down goes on to lane 4. The race itself started
+    // from the keyboard, as a player starts it.
+    void inputDuringARaceWaitsForItsEndInOrder()
+    {
+        CountedDraws draws;
+        FreshForm form;
+        QVERIFY(ShowAndActivate());
+        Form1->SpeedButton1Click(Form1->SpeedButton1);
+        Form1->ChoiceButton(1)->SetChecked(true);
+        Form1->RadioButton9->SetChecked(true);
+        QWidget* go = Form1->Button3->Widget();
+        go->setFocus();
+        QWindow* window = Form1->Widget()->windowHandle();
+        QWidget* lane3 = Form1->ChoiceButton(3)->Widget();
+        bool sent = false;
+        bool unmoved = true;
+        draws.onDraw = [&](int draw) {
+            if (draw == 10) {
+                sent = true;
+                QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                                  lane3->mapTo(Form1->Widget(), lane3->rect().center()));
+                QTest::keyClick(window, Qt::Key_Down);
+            }
+            unmoved = unmoved && Form1->ChoiceButton(1)->Checked() && !Form1->ChoiceButton(3)->Checked()
+                && !Form1->ChoiceButton(4)->Checked() && QApplication::focusWidget() == go;
+        };
+        draws.Install();
+
+        const QList<SeenMessage> seen = Answer([&] { QTest::keyClick(window, Qt::Key_Space); });
+
+        QVERIFY(seen.isEmpty());
+        QVERIFY(sent);
+        QCOMPARE(draws.count, LaneCount * 93);
+        QVERIFY(unmoved);
+        // Every deer stepped 6: lane 1 won the tie, four times the stake.
+        QCOMPARE(Text(Form1->Label8), QStringLiteral("5400"));
+        QVERIFY(!Form1->ChoiceButton(3)->Checked());
+        QVERIFY(Form1->ChoiceButton(4)->Checked());
+        QCOMPARE(QApplication::focusWidget(), Form1->ChoiceButton(4)->Widget());
     }
 };
 
