@@ -180,7 +180,10 @@ protected:
 
 private:
     // The pointer's coming and going is held with its clicks, so that they
-    // reach the controls in their order.
+    // reach the controls in their order. Qt's question before a key whether a
+    // control wants it rather than a shortcut (the game has no shortcuts) is
+    // asked again when the key is handed on; the window manager's own events
+    // (activation, moving, closing) are not the player's clicks and pass.
     static bool IsInput(QEvent::Type type)
     {
         switch (type) {
