@@ -252,7 +252,7 @@ TForm1::TForm1()
     for (int lane = 1; lane <= LaneCount; ++lane) {
         DeerMarker(lane)->SetAccessibleName("олень");
         DeerMarker(lane)->SetAccessibleDescription("олень на дорожке " + IntToStr(lane));
-        ChoiceButton(lane)->SetAccessibleDescription("выбрать оленя на дорожке " + IntToStr(lane));
+        DescribeLane(lane);
         PlaceLabel(lane)->SetAccessibleDescription("место на дорожке " + IntToStr(lane));
     }
     Panel4->SetAccessibleName("Сделай ставку");
@@ -265,11 +265,28 @@ TStaticText* TForm1::DeerMarker(int lane) const { return this->*DeerMarkers[lane
 TRadioButton* TForm1::ChoiceButton(int lane) const { return this->*ChoiceButtons[lane - 1]; }
 TLabel* TForm1::PlaceLabel(int lane) const { return this->*PlaceLabels[lane - 1]; }
 
+// Short, as the player hears it at every move of the focus: a lined-up lane
+// says no place.
+void TForm1::DescribeLane(int lane)
+{
+    String description = "выбрать оленя на дорожке " + IntToStr(lane);
+    const int place = StrToInt(PlaceLabel(lane)->Caption());
+    if (place >= 1 && place <= LaneCount)
+        description += ", пришёл " + String(PlaceWord(place));
+    ChoiceButton(lane)->SetAccessibleDescription(description);
+}
+
+void TForm1::DescribeStakes()
+{
+    Panel4->SetAccessibleName("Сделай ставку. В кошельке: " + Label8->Caption());
+}
+
 void TForm1::FormActivate(TObject*)
 {
     Wallet = StartingWallet;
     Stake = 0;
     Label8->SetCaption(IntToStr(Wallet));
+    DescribeStakes();
 }
 
 void TForm1::SpeedButton1Click(TObject*)
@@ -279,8 +296,10 @@ void TForm1::SpeedButton1Click(TObject*)
     Panel6->SetVisible(true);
     for (int lane = 1; lane <= LaneCount; ++lane)
         DeerMarker(lane)->SetLeft(StartLeft);
-    for (int lane = 1; lane <= LaneCount; ++lane)
+    for (int lane = 1; lane <= LaneCount; ++lane) {
         PlaceLabel(lane)->SetCaption("0");
+        DescribeLane(lane);
+    }
     Announce("Беговая дорожка: олени на старте");
 }
 

@@ -5,11 +5,13 @@
 // the time it took on the machines the game was made for. Headless (tests),
 // repaints are not paced.
 //
-// While it waits for the next beat, the game answers what is not the
-// player's input: screen readers' questions, and the repaints a window moved
-// away from the game's asks for. Clicks and keys wait for the race's end, and
-// so do the toolkit's timers, which would otherwise finish a click a screen
-// reader started.
+// While it waits for the next beat, the game answers screen readers'
+// questions and the repaints a window moved away from the game's asks for,
+// and takes in the player's clicks and keys: a screen reader sees each key
+// as it comes and answers its own at once, and what reaches the game's window
+// waits there for the race's end (the form holds it back; see Form.cpp). The
+// toolkit's timers wait for the race's end too, as they would otherwise
+// finish a click a screen reader started.
 namespace Pacing {
 
 void AfterRepaint();

@@ -3,7 +3,8 @@
 #include "Control.h"
 
 // An option button. The option buttons with the same parent form one group in
-// which at most one is checked.
+// which at most one is checked. The arrow keys choose the previous or the
+// next option of the group, in tab order, round from the last to the first.
 class TRadioButton : public TControl {
 public:
     explicit TRadioButton(TWinControl* parent);
@@ -13,4 +14,9 @@ public:
 protected:
     void CaptionChanged() override;
     int TextRoom() const override;
+
+private:
+    // Chooses the option that follows this one (direction 1) or comes
+    // before it (-1), passing by the ones that cannot be chosen.
+    void Step(int direction);
 };

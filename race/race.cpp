@@ -3,7 +3,6 @@
 #include "Money.h"
 #include "main/main.h"
 
-#include <algorithm>
 #include <iterator>
 
 int Wallet = StartingWallet;
@@ -28,12 +27,21 @@ void TakeStake()
     Form1->Label9->SetCaption(IntToStr(Money::Multiply(LaneCount, Stake)));
 }
 
+// Where a screen reader's user hears which deer leads: as the leader passes a
+// third and two thirds of the track. Twice is enough to follow the race, and
+// leaves the end free for the result.
+constexpr int Checkpoints[] = {StartLeft + (FinishLeft - StartLeft) / 3, StartLeft + 2 * (FinishLeft - StartLeft) / 3};
+
 // Every deer steps forward at each tick, lane 1 first, and is repainted at
 // once: the repaints are what the player watches, so there is no other pause.
 // The finish is tested after the whole tick, so every race has at least one.
+// A screen reader's user hears the start and, on the way, the leader: of deer
+// standing level, the lower lane, as in the ranking.
 void Run()
 {
     Randomize();
+    Form1->Announce("Побежали!");
+    std::size_t passed = 0;
     int leader = 0;
     do {
         for (int lane = 1; lane <= LaneCount; ++lane) {
@@ -41,8 +49,17 @@ void Run()
             deer->SetLeft(deer->Left() + Random(MaxStep + 1));
             deer->Update();
         }
-        for (int lane = 1; lane <= LaneCount; ++lane)
-            leader = std::max(leader, Form1->DeerMarker(lane)->Left());
+        int leading = 1;
+        for (int lane = 2; lane <= LaneCount; ++lane) {
+            if (Form1->DeerMarker(lane)->Left() > Form1->DeerMarker(leading)->Left())
+                leading = lane;
+        }
+        leader = Form1->DeerMarker(leading)->Left();
+        if (passed < std::size(Checkpoints) && leader >= Checkpoints[passed] && leader < FinishLeft) {
+            Form1->Announce("Впереди олень " + IntToStr(leading));
+            while (passed < std::size(Checkpoints) && leader >= Checkpoints[passed])
+                ++passed;
+        }
     } while (leader < FinishLeft);
 }
 
@@ -73,27 +90,38 @@ void Rank()
 // window shows: the chosen deer's place, the winnings and the wallet.
 String Result()
 {
-    const char* const places[] = {"первым", "вторым", "третьим", "четвёртым", "пятым", "шестым", "седьмым"};
     String sentence;
     for (int lane = 1; lane <= LaneCount; ++lane) {
         const int place = StrToInt(Form1->PlaceLabel(lane)->Caption());
         if (Form1->ChoiceButton(lane)->Checked() && place >= 1 && place <= LaneCount)
-            sentence = "Олень " + IntToStr(lane) + " пришёл " + places[place - 1] + ". ";
+            sentence = "Олень " + IntToStr(lane) + " пришёл " + PlaceWord(place) + ". ";
     }
     return sentence + "Выигрыш: " + Form1->Label10->Caption() + ". В кошельке: " + Form1->Label8->Caption() + ".";
 }
 
 } // namespace
 
+const char* PlaceWord(int place)
+{
+    const char* const words[] = {"первым", "вторым", "третьим", "четвёртым", "пятым", "шестым", "седьмым"};
+    static_assert(std::size(words) == LaneCount);
+    return words[place - 1];
+}
+
 void RunRace()
 {
     TakeStake();
+    // What "Марш" tells a screen reader of the last race holds no longer.
+    Form1->Button3->SetAccessibleDescription("");
     Run();
     Rank();
     SettleBet();
     // "все" would stake a debt, so it is offered only while the wallet is 0 or more.
     Form1->RadioButton15->SetEnabled(StrToInt(Form1->Label8->Caption()) >= 0);
-    Form1->Announce(Result());
+    // Said once by itself, and told again by "Марш" whenever it is asked.
+    const String result = Result();
+    Form1->Button3->SetAccessibleDescription(result);
+    Form1->Announce(result);
 }
 
 void ShowPlace(int lane, int place)
@@ -101,6 +129,7 @@ void ShowPlace(int lane, int place)
     if (lane < 1 || lane > LaneCount)
         return;
     Form1->PlaceLabel(lane)->SetCaption(IntToStr(place));
+    Form1->DescribeLane(lane);
 }
 
 void SettleBet()
@@ -123,4 +152,5 @@ void SettleBet()
         Wallet = Money::Subtract(Wallet, Stake);
     Form1->Label10->SetCaption(IntToStr(Money::Subtract(Wallet, PreviousWallet)));
     Form1->Label8->SetCaption(IntToStr(Wallet));
+    Form1->DescribeStakes();
 }

@@ -26,6 +26,9 @@ constexpr int Payout(int place)
     return place == 1 ? 4 : place == 2 ? 2 : place == 3 ? 1 : 0;
 }
 
+// How the result sentence says a place: "пришёл третьим". Place 1 … 7.
+const char* PlaceWord(int place);
+
 extern int Wallet;
 extern int PreviousWallet;
 extern int Stake;
@@ -33,7 +36,8 @@ extern int Stake;
 // One betting round, after the Go command's checks: take the stake, run the
 // race, rank it and settle the bet.
 void RunRace();
-// Writes a lane's place beside it; lanes outside 1 … 7 are left alone.
+// Writes a lane's place beside it, and has the lane's option tell it to a
+// screen reader; lanes outside 1 … 7 are left alone.
 void ShowPlace(int lane, int place);
 // Pays or takes the stake by the chosen deer's place, as shown beside the lanes.
 void SettleBet();

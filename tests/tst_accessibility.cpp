@@ -1,6 +1,7 @@
 // What a screen reader gets from the window through Qt's accessibility
 // interface: each kind of control with its role, name and description, the
-// events that announce a changed text and an opened message, the commands
+// events that announce a changed text and an opened message, what the game
+// says while a race runs and what its controls tell after it, the commands
 // pressed by a screen reader's action, and the information message itself.
 
 #include "TestSupport.h"
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QWindow>
 
@@ -35,20 +37,35 @@ void Press(const TControl* control)
     QObject::disconnect(connection);
 }
 
-// Hears every event the window sends to screen readers while it lives.
+// Hears every event the window sends to screen readers while it lives. What
+// the game says (a notification that shows) is noted with its words as they
+// were then, and so is a place label that shows a new place ("placed").
 struct Ear {
     QList<QAccessible::Event> types;
     QList<QObject*> objects;
+    QStringList said;
     static Ear* current;
     Ear()
     {
         current = this;
         QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
-            if (current) {
-                current->types.append(event->type());
-                current->objects.append(event->object());
-            }
+            if (!current)
+                return;
+            current->types.append(event->type());
+            current->objects.append(event->object());
+            QAccessibleInterface* iface = event->accessibleInterface();
+            if (event->type() == QAccessible::ObjectShow && iface && iface->role() == QAccessible::Notification)
+                current->said.append(iface->text(QAccessible::Name));
+            if (event->type() == QAccessible::NameChanged && event->object()
+                && event->object()->objectName().contains(QRegularExpression(QStringLiteral("^Label[1-7]$"))))
+                current->said.append(QStringLiteral("placed"));
         });
+    }
+    void Forget()
+    {
+        types.clear();
+        objects.clear();
+        said.clear();
     }
     ~Ear()
     {
@@ -106,7 +123,7 @@ private slots:
         row("Button3", QAccessible::Button, QStringLiteral("Марш"));
         row("RadioButton1", QAccessible::RadioButton, QStringLiteral("1"),
             QStringLiteral("выбрать оленя на дорожке 1"));
-        row("Panel4", QAccessible::Grouping, QStringLiteral("Сделай ставку"));
+        row("Panel4", QAccessible::Grouping, QStringLiteral("Сделай ставку. В кошельке: 5000"));
         row("RadioButton15", QAccessible::RadioButton, QStringLiteral("все"));
         row("StaticText2", QAccessible::StaticText, QStringLiteral("олень"), QStringLiteral("олень на дорожке 1"));
         row("StaticText8", QAccessible::StaticText, QStringLiteral("олень"), QStringLiteral("олень на дорожке 7"));
@@ -202,38 +219,121 @@ private slots:
     }
 
     // What the game has to say is shown to screen readers as a notification:
-    // the race screen opening, the result of a race with the numbers the
-    // window shows, the start screen coming back.
+    // the race screen opening, the start of a race, the leader on the way,
+    // the result with the numbers the window shows, the start screen coming
+    // back.
     void gameSaysWhatHappened()
     {
         QVERIFY(ShowAndActivate());
         SetRandomSource([](int) { return MaxStep; });
-        QStringList said;
         Ear ear;
-        const auto notifications = [&] {
-            QStringList heard;
-            for (qsizetype i = 0; i < ear.types.size(); ++i) {
-                if (ear.types[i] != QAccessible::ObjectShow)
-                    continue;
-                QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(ear.objects[i]);
-                if (iface && iface->role() == QAccessible::Notification)
-                    heard << iface->text(QAccessible::Name);
-            }
-            return heard;
-        };
         Press(Form1->SpeedButton1);
-        QCOMPARE(notifications(), QStringList{QStringLiteral("Беговая дорожка: олени на старте")});
+        QCOMPARE(ear.said, QStringList{QStringLiteral("Беговая дорожка: олени на старте")});
         Press(Form1->RadioButton1);
         Press(Form1->RadioButton9);
-        ear.types.clear();
-        ear.objects.clear();
+        ear.Forget();
         Press(Form1->Button3);
-        // Every deer stepped 6: lane 1 wins the tie, four times the stake.
-        QCOMPARE(notifications(), QStringList{QStringLiteral("Олень 1 пришёл первым. Выигрыш: 400. В кошельке: 5400.")});
-        ear.types.clear();
-        ear.objects.clear();
+        // Every deer stepped 6: lane 1 leads all the way by the tie, and wins
+        // four times the stake.
+        QStringList race = {QStringLiteral("Побежали!"), QStringLiteral("Впереди олень 1"),
+                            QStringLiteral("Впереди олень 1")};
+        race += QStringList(LaneCount, QStringLiteral("placed"));
+        race << QStringLiteral("Олень 1 пришёл первым. Выигрыш: 400. В кошельке: 5400.");
+        QCOMPARE(ear.said, race);
+        ear.Forget();
         Press(Form1->Button4);
-        QCOMPARE(notifications(), QStringList{QStringLiteral("Дорожка закрыта, начальный экран")});
+        QCOMPARE(ear.said, QStringList{QStringLiteral("Дорожка закрыта, начальный экран")});
+    }
+
+    // The race is heard while it runs, before the places show: that the deer
+    // are off, and which deer leads as the leader passes a third and two
+    // thirds of the track. Here lane 3 runs ahead at first and lane 5 passes
+    // it: lane 3 steps 6 for 31 ticks (to 223, a third being 222) and 2 after,
+    // lane 5 steps 3 and then 6 (to 412 at tick 78, two thirds being 407; lane
+    // 3 is at 317 then), the others 1.
+    void raceIsHeardWhileItRuns()
+    {
+        QVERIFY(ShowAndActivate());
+        Press(Form1->SpeedButton1);
+        Press(Form1->RadioButton5);
+        Press(Form1->RadioButton9);
+        int draws = 0;
+        SetRandomSource([&](int) {
+            const int lane = draws % LaneCount + 1;
+            const int tick = draws / LaneCount + 1;
+            ++draws;
+            if (draws > RunawayDraws)
+                return FinishLeft;
+            if (lane == 3)
+                return tick <= 31 ? 6 : 2;
+            if (lane == 5)
+                return tick <= 31 ? 3 : 6;
+            return 1;
+        });
+        Ear ear;
+        Press(Form1->Button3);
+        QCOMPARE(draws, LaneCount * 108);
+        QStringList race = {QStringLiteral("Побежали!"), QStringLiteral("Впереди олень 3"),
+                            QStringLiteral("Впереди олень 5")};
+        race += QStringList(LaneCount, QStringLiteral("placed"));
+        race << QStringLiteral("Олень 5 пришёл первым. Выигрыш: 400. В кошельке: 5400.");
+        QCOMPARE(ear.said, race);
+    }
+
+    // After a race the standing is a key away: "Марш" tells the result with
+    // the wallet (and nothing while the next race runs), each lane's option
+    // tells where its deer came, the stake group tells the wallet. A line-up
+    // leaves no place told; "Марш" still tells the last race.
+    void standingIsToldByTheControls()
+    {
+        QVERIFY(ShowAndActivate());
+        const auto description = [](const TControl* control) {
+            return Accessible(control)->text(QAccessible::Description);
+        };
+        const auto lanesSay = [&] {
+            QStringList said;
+            for (int lane = 1; lane <= LaneCount; ++lane)
+                said << description(Form1->ChoiceButton(lane));
+            return said;
+        };
+        const auto lanesChoose = [] {
+            QStringList told;
+            for (int lane = 1; lane <= LaneCount; ++lane)
+                told << QStringLiteral("выбрать оленя на дорожке %1").arg(lane);
+            return told;
+        };
+        QCOMPARE(description(Form1->Button3), QString());
+        QCOMPARE(lanesSay(), lanesChoose());
+        Press(Form1->SpeedButton1);
+        Press(Form1->RadioButton2);
+        Press(Form1->RadioButton9);
+        SetRandomSource([](int) { return MaxStep; });
+        Press(Form1->Button3);
+
+        // Every deer stepped 6: lane N came Nth; lane 2 won twice the stake.
+        const QString result = QStringLiteral("Олень 2 пришёл вторым. Выигрыш: 200. В кошельке: 5200.");
+        QCOMPARE(description(Form1->Button3), result);
+        const QStringList words = {"первым", "вторым", "третьим", "четвёртым", "пятым", "шестым", "седьмым"};
+        QStringList placed = lanesChoose();
+        for (int lane = 1; lane <= LaneCount; ++lane)
+            placed[lane - 1] += QStringLiteral(", пришёл ") + words[lane - 1];
+        QCOMPARE(lanesSay(), placed);
+        QCOMPARE(Accessible(Form1->Panel4)->text(QAccessible::Name), QStringLiteral("Сделай ставку. В кошельке: 5200"));
+
+        Press(Form1->Button2);
+        QCOMPARE(lanesSay(), lanesChoose());
+        QCOMPARE(description(Form1->Button3), result);
+
+        QString duringRace = QStringLiteral("not asked");
+        SetRandomSource([&](int) {
+            if (duringRace == QLatin1String("not asked"))
+                duringRace = description(Form1->Button3);
+            return MaxStep;
+        });
+        Press(Form1->Button3);
+        QCOMPARE(duringRace, QString());
+        QCOMPARE(description(Form1->Button3), QStringLiteral("Олень 2 пришёл вторым. Выигрыш: 200. В кошельке: 5400."));
+        QCOMPARE(Accessible(Form1->Panel4)->text(QAccessible::Name), QStringLiteral("Сделай ставку. В кошельке: 5400"));
     }
 
     // A screen reader's toggle or press that comes while the deer run waits

@@ -1,10 +1,12 @@
 // The window's commands: "Марш" and its two refusals, the line-up, "Закрыть",
-// the about message and "Выход", and clicks made while a race runs.
+// the about message and "Выход"; the arrow keys that choose in the option
+// groups; and clicks and keys made while a race runs.
 
 #include "TestSupport.h"
 
 #include <QEventLoop>
 #include <QMouseEvent>
+#include <QWindow>
 
 namespace {
 
@@ -335,6 +337,124 @@ private slots:
         QCOMPARE(draws.count, LaneCount * 93);
         QCOMPARE(Track(), expected);
         QCOMPARE(Money(), money);
+    }
+
+    // The player's click and key, made while the deer run and delivered to
+    // the window as the display delivers them, wait for the race's end: the
+    // chosen deer and the focus stay as they were meanwhile, the race is
+    // settled on lane 1, and then the click chooses lane 3 (and takes the
+    // focus there) before Down goes on to lane 4. The race itself started
+    // from the keyboard, as a player starts it.
+    void inputDuringARaceWaitsForItsEndInOrder()
+    {
+        CountedDraws draws;
+        FreshForm form;
+        QVERIFY(ShowAndActivate());
+        Form1->SpeedButton1Click(Form1->SpeedButton1);
+        Form1->ChoiceButton(1)->SetChecked(true);
+        Form1->RadioButton9->SetChecked(true);
+        QWidget* go = Form1->Button3->Widget();
+        go->setFocus();
+        QWindow* window = Form1->Widget()->windowHandle();
+        QWidget* lane3 = Form1->ChoiceButton(3)->Widget();
+        bool sent = false;
+        bool unmoved = true;
+        draws.onDraw = [&](int draw) {
+            if (draw == 10) {
+                sent = true;
+                QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                                  lane3->mapTo(Form1->Widget(), lane3->rect().center()));
+                QTest::keyClick(window, Qt::Key_Down);
+            }
+            unmoved = unmoved && Form1->ChoiceButton(1)->Checked() && !Form1->ChoiceButton(3)->Checked()
+                && !Form1->ChoiceButton(4)->Checked() && QApplication::focusWidget() == go;
+        };
+        draws.Install();
+
+        const QList<SeenMessage> seen = Answer([&] { QTest::keyClick(window, Qt::Key_Space); });
+
+        QVERIFY(seen.isEmpty());
+        QVERIFY(sent);
+        QCOMPARE(draws.count, LaneCount * 93);
+        QVERIFY(unmoved);
+        // Every deer stepped 6: lane 1 won the tie, four times the stake.
+        QCOMPARE(Text(Form1->Label8), QStringLiteral("5400"));
+        QVERIFY(!Form1->ChoiceButton(3)->Checked());
+        QVERIFY(Form1->ChoiceButton(4)->Checked());
+        QCOMPARE(QApplication::focusWidget(), Form1->ChoiceButton(4)->Widget());
+    }
+
+    // The arrow keys in an option group choose, as on the old desktop: they
+    // go through the options in their order (lanes 1 to 7; stakes 0, 100,
+    // 500, 1000, 2000, 5000, 10000, "все"), round from the last to the first,
+    // pass a disabled option by, and choose and focus the option they reach.
+    // Space still chooses the option that has the focus, and Tab still
+    // enters a group at its chosen option.
+    void arrowsChooseInTheirGroupInOrder_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<bool>("fromChosen");
+        QTest::addColumn<int>("wallet");
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QString>("chosen");
+        const int down = Qt::Key_Down;
+        const int up = Qt::Key_Up;
+        const int left = Qt::Key_Left;
+        const int right = Qt::Key_Right;
+        QTest::newRow("Down on lane 1 with no deer chosen")
+            << "RadioButton1" << false << 5000 << QList<int>{down} << "RadioButton2";
+        QTest::newRow("Up on lane 1 goes round to lane 7")
+            << "RadioButton1" << true << 5000 << QList<int>{up} << "RadioButton7";
+        QTest::newRow("Down on lane 7 goes round to lane 1")
+            << "RadioButton7" << true << 5000 << QList<int>{down} << "RadioButton1";
+        QTest::newRow("Right and Left go as Down and Up")
+            << "RadioButton3" << true << 5000 << QList<int>{right, right, left} << "RadioButton4";
+        QTest::newRow("stakes in their order, column after column")
+            << "RadioButton8" << true << 5000 << QList<int>{down, down, down, down} << "RadioButton12";
+        QTest::newRow("Down from 10000 reaches \"все\"")
+            << "RadioButton14" << true << 5000 << QList<int>{down} << "RadioButton15";
+        QTest::newRow("Down from 10000 passes a disabled \"все\" by, round to 0")
+            << "RadioButton14" << true << -100 << QList<int>{down} << "RadioButton8";
+        QTest::newRow("Up from 0 passes a disabled \"все\" by, round to 10000")
+            << "RadioButton8" << true << -100 << QList<int>{up} << "RadioButton14";
+        QTest::newRow("round the stakes and back")
+            << "RadioButton13" << true << 5000 << QList<int>{down, down, down, down, up} << "RadioButton8";
+        QTest::newRow("Space chooses the option with the focus")
+            << "RadioButton5" << false << 5000 << QList<int>{Qt::Key_Space} << "RadioButton5";
+    }
+    void arrowsChooseInTheirGroupInOrder()
+    {
+        QFETCH(QString, from);
+        QFETCH(bool, fromChosen);
+        QFETCH(int, wallet);
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, chosen);
+        FreshForm form;
+        QVERIFY(ShowAndActivate());
+        Form1->SpeedButton1Click(Form1->SpeedButton1);
+        StartWallet(wallet);
+        auto* start = static_cast<TRadioButton*>(Control(from));
+        start->SetChecked(fromChosen);
+        start->Widget()->setFocus();
+        QWindow* window = Form1->Widget()->windowHandle();
+
+        for (int key : keys)
+            QTest::keyClick(window, Qt::Key(key));
+
+        auto* option = static_cast<TRadioButton*>(Control(chosen));
+        QVERIFY(option->Checked());
+        QCOMPARE(QApplication::focusWidget(), option->Widget());
+        // The other group keeps its choice: the stake 0, or no deer.
+        const bool lanes = chosen.mid(QStringLiteral("RadioButton").size()).toInt() <= LaneCount;
+        QCOMPARE(Form1->RadioButton8->Checked(), lanes || chosen == QLatin1String("RadioButton8"));
+        if (!lanes) {
+            for (int lane = 1; lane <= LaneCount; ++lane)
+                QVERIFY(!Form1->ChoiceButton(lane)->Checked());
+        }
+        QTest::keyClick(window, Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(QApplication::focusWidget() != option->Widget());
+        QTest::keyClick(window, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), option->Widget());
     }
 };
 

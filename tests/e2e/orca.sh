@@ -4,9 +4,13 @@
 # accessibility bus, and Orca, whose speech goes to a text file through
 # speech-dispatcher's generic module instead of a voice. The game is played
 # by keyboard alone, and each step is checked by the words Orca spoke: the
-# start, the option groups, the result sentence after a race with its numbers,
-# the wallet in Orca's flat review, a refusal, the screen changes. A question
-# over the accessibility bus while the deer run must be answered at once.
+# start, the option groups and the wallet they tell, the race while it runs
+# (the start and the leader, heard before the places show; Orca's "where am
+# I" answered at once; a review key that does not reach the game), the result
+# sentence after it with its numbers, "where am I" on "Марш" telling it again,
+# the chosen deer's option telling its place, arrows that choose, the wallet
+# in Orca's flat review, a refusal, the screen changes. A question over the
+# accessibility bus while the deer run must be answered at once.
 # Usage: tests/e2e/orca.sh PATH/TO/Veltarin [--keep]   (--keep leaves the
 # speech and Orca's debug log in the scratch folder, which it prints)
 # Prints one line per check and exits non-zero if any check failed.
@@ -18,6 +22,13 @@ keep=${2:-}
 source "$(dirname "${BASH_SOURCE[0]}")/begin.sh" "${1:-}" orca Xvfb openbox xdotool xprop timeout dbus-daemon dbus-send orca speech-dispatcher \
     /usr/libexec/at-spi-bus-launcher /usr/lib/speech-dispatcher-modules/sd_generic pyatspi
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+# Orca runs once per user: a second one ends at once, and this test would
+# only wait for its speech.
+if others=$(pgrep -u "$(id -u)" -x orca); then
+    echo "FAIL: Orca is already running for this user (pid $(echo $others)), and only one can run at a time: end it and run the test again"
+    exit 1
+fi
 
 # Orca and speech-dispatcher keep their settings and sockets in a home of
 # their own, so nothing of the machine's set-up (or of a player's) counts.
@@ -81,6 +92,24 @@ start_accessibility_bus || { echo "FAIL: the accessibility bus did not start"; e
 
 heard=0      # how much of the speech has been looked at
 said=""      # what Orca said since the last mark
+# Each line Orca says, with the time it was said, for the checks of what was
+# said when: "SECONDS.MICROSECONDS line".
+stamped=$work/stamped.txt
+: >"$stamped"
+tail --pid=$$ -n +1 -F "$speech" 2>/dev/null | while IFS= read -r line; do
+    printf '%s %s\n' "$EPOCHREALTIME" "$line"
+done >>"$stamped" &
+now() { echo "$EPOCHREALTIME"; }
+# heard_at SINCE REGEX: the time of the first line said at or after SINCE
+# that matches; nothing if there is none (yet).
+heard_at() {
+    awk -v since="$1" -v re="$2" '$1 >= since { line = $0; sub(/^[^ ]+ /, "", line); if (line ~ re) { print $1; exit } }' \
+        "$stamped"
+}
+heard_since() { [ -n "$(heard_at "$1" "$2")" ]; }
+# before A B: time A came before time B.
+before() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
+within() { awk -v a="$1" -v b="$2" -v s="$3" 'BEGIN { exit !(b - a <= s) }'; } # within A B SECONDS
 mark() { heard=$(wc -c <"$speech"); said=""; }
 since_mark() { said=$(tail -c +$((heard + 1)) "$speech" | tr '\n' ' ' | tr -s ' '); }
 # hear SECONDS REGEX: waits until Orca has said something that matches since
@@ -121,8 +150,17 @@ orca "${orca_args[@]}" >"$work/orca.out" 2>&1 &
 started+=("$!")
 orca_pid=$!
 # Orca greets with its own words once it runs and speaks.
-if ! wait_for 60 test -s "$speech"; then
-    fail "Orca did not speak (see $work/orca.out)"
+orca_spoke() {
+    [ -s "$speech" ] && return 0
+    kill -0 "$orca_pid" 2>/dev/null || return 2
+    return 1
+}
+if ! wait_for 60 orca_spoke; then
+    if kill -0 "$orca_pid" 2>/dev/null; then
+        fail "Orca did not speak within 60 s: $(head -n 1 "$work/orca.out")"
+    else
+        fail "Orca ended at once: $(head -n 1 "$work/orca.out")"
+    fi
     exit 1
 fi
 quiet
@@ -157,26 +195,52 @@ fi
 quiet
 step_hears "Space chooses lane 1" "selected" 10 space
 quiet
-step_hears "Tab into the stakes: the group \"Сделай ставку\", then the option" \
-    "Сделай ставку panel.* 0\\. .*selected radio button" 15 Tab Tab Tab Tab
+step_hears "Tab into the stakes: the group \"Сделай ставку\" with the wallet, then the option" \
+    "Сделай ставку\\. В кошельке: 5000 panel.* 0\\. .*selected radio button" 15 Tab Tab Tab Tab
 quiet
 step_hears "Down chooses the stake 100" "100\\. .*selected radio button" 10 Down
 quiet
 step_hears "Shift+Tab twice reaches \"Марш\"" "Марш push button" 10 shift+Tab shift+Tab
 quiet
 
-# "Марш": the race runs, and meanwhile the game answers the accessibility
-# bus (measured by the helper while the deer are on their way); afterwards
-# Orca speaks the result by itself.
+# "Марш": the race runs, and while the deer are on their way the helper asks
+# the accessibility bus again and again and notes when the places show;
+# meanwhile Orca says the start and the leader by itself, answers "where am
+# I" at once, and keeps its review key (keypad 8 as an arrow, Up) from the
+# game. Afterwards Orca speaks the result by itself.
 mark
+timeout 40 /usr/bin/python3 "$here/orca_probe.py" "$game_pid" during-race >"$work/probe.out" 2>&1 &
+probe_pid=$!
+wait_for 20 grep -qx ready "$work/probe.out"
+went=$(now)
 key space
-timeout 30 /usr/bin/python3 "$here/orca_probe.py" "$game_pid" during-race >"$work/probe.out" 2>&1
+wait_for 5 heard_since "$went" "notification Побежали"
+asked=$(now)
+key KP_Enter
+wait_for 5 heard_since "$asked" "Марш push button"
+reviewed=$(now)
+key KP_Up
+wait "$probe_pid"
 probe_rc=$?
 if [ $probe_rc -eq 0 ]; then
     pass "during the race the game answers the accessibility bus at once: $(tail -n 1 "$work/probe.out")"
 else
     fail "during the race: $(tail -n 1 "$work/probe.out")"
 fi
+shown=$(sed -n 's/^places-shown //p' "$work/probe.out")
+off=$(heard_at "$went" "notification Побежали")
+leads=$(heard_at "$went" "notification Впереди олень [1-7]")
+answered=$(heard_at "$asked" "Марш push button")
+# Orca's review reads the line of "Марш", with the payout rule beside it.
+line=$(heard_at "$reviewed" "ставка x 2 Марш")
+check "the start is heard while the deer run, before the places show (said at ${off:-never}, places at ${shown:-never})" \
+    eval '[ -n "$off" ] && [ -n "$shown" ] && before "$off" "$shown"'
+check "the leader is heard on the way, before the places show ($(grep -Eo "Впереди олень [1-7]" "$stamped" | head -n 1 | tr -d '\n'), said at ${leads:-never})" \
+    eval '[ -n "$leads" ] && [ -n "$shown" ] && before "$leads" "$shown"'
+check "\"where am I\" during the race is answered within 1 s, before the places show (asked at $asked, answered at ${answered:-never})" \
+    eval '[ -n "$answered" ] && within "$asked" "$answered" 1 && [ -n "$shown" ] && before "$answered" "$shown"'
+check "the review key during the race is answered while the deer run (pressed at $reviewed, line read at ${line:-never})" \
+    eval '[ -n "$line" ] && [ -n "$shown" ] && before "$line" "$shown"'
 result_re="notification Олень 1 пришёл (первым|вторым|третьим|четвёртым|пятым|шестым|седьмым)\\. Выигрыш: (-?[0-9]+)\\. В кошельке: (-?[0-9]+)\\."
 if hear 20 "$result_re"; then
     sentence=$(grep -Eo -- "$result_re" <<<"$said" | head -n 1)
@@ -194,8 +258,34 @@ if hear 20 "$result_re"; then
 else
     quiet; since_mark
     fail "no result sentence after the race: Orca said \"$said\""
-    wallet=none
+    place_word=none wallet=none
 fi
+quiet
+
+# The standing, a key away: "where am I" on "Марш" (where the review key left
+# the focus) tells the result again; the chosen deer's option tells its place.
+step_hears "after the race \"where am I\" on \"Марш\" tells the result with the wallet" \
+    "Марш push button Олень 1 пришёл $place_word\\. Выигрыш: -?[0-9]+\\. В кошельке: $wallet\\." 10 KP_Enter
+timeout 20 /usr/bin/python3 "$here/orca_probe.py" "$game_pid" focus >"$work/focus.out" 2>&1
+check "the review key pressed during the race left the focus on \"Марш\" (focus: $(cat "$work/focus.out"))" \
+    grep -qx "Марш" "$work/focus.out"
+quiet
+step_hears "the chosen deer's option tells where it came" \
+    "выбрать оленя на дорожке 1, пришёл $place_word" 10 shift+Tab shift+Tab
+quiet
+
+# Arrows choose, as on the old desktop: Up from lane 1 goes round to lane 7
+# and chooses it, Down comes back to lane 1.
+lanes() { timeout 20 /usr/bin/python3 "$here/orca_probe.py" "$game_pid" lanes; }
+lanes_are() { [ "$(lanes)" = "$1" ]; }
+key Up
+wait_for 5 lanes_are "checked=7 focused=7"
+check "Up on lane 1 goes round to lane 7 and chooses it ($(lanes))" lanes_are "checked=7 focused=7"
+key Down
+wait_for 5 lanes_are "checked=1 focused=1"
+check "Down on lane 7 goes round to lane 1 and chooses it ($(lanes))" lanes_are "checked=1 focused=1"
+quiet
+step_hears "Tab, Tab goes back to \"Марш\"" "Марш push button" 10 Tab Tab
 quiet
 
 # Flat review, line by line from the top: the wallet is there, no deer reads
@@ -218,7 +308,7 @@ check "flat review reads nothing of the covered start screen" \
     eval "! grep -Eq 'Бега|Об игре|С Новым' <<<\"\$review\""
 quiet
 
-# Back to "Марш" (the focus never left it) for a refusal: an alert read whole.
+# "Марш" again, for a refusal: an alert read whole.
 step_hears "\"Марш\" again without lining up: the refusal is read as an alert" \
     "alert Information.*Верните оленей на старт.*Настарт/Внимание" 15 space
 quiet

@@ -2,12 +2,21 @@
 """Asks the running game over the accessibility bus, as a screen reader asks.
 
 Usage:
-  orca_probe.py PID during-race   while a race runs, asks the game again and
-                                  again what the deer and the places read, and
-                                  times each answer; exit 0 if the game answered
-                                  while the deer were on their way, each time
-                                  within 0.5 s
+  orca_probe.py PID during-race   before a race: prints "ready" once it has found
+                                  the deer and the places; then, while the race
+                                  runs, asks the game again and again what the
+                                  deer and the places read, and times each
+                                  answer; prints "places-shown T" with the time
+                                  (seconds since the epoch) the places first read
+                                  other than 0; exit 0 if the game answered while
+                                  the deer were on their way, each time within
+                                  0.5 s
   orca_probe.py PID numbers       prints "wallet=N winnings=N" as the labels read
+  orca_probe.py PID lanes         prints "checked=N focused=N": the lane whose
+                                  option is checked and the one whose option
+                                  has the focus (0 for none)
+  orca_probe.py PID focus         prints the name of the game's control that
+                                  has the focus
 """
 
 import sys
@@ -47,9 +56,10 @@ def during_race():
     if None in deer or None in places:
         print("the deer or the places are not on the accessibility bus")
         return 1
+    print("ready", flush=True)
     start = None
     running, slowest, finished = 0, 0.0, False
-    deadline = time.time() + 12
+    deadline = time.time() + 20
     while time.time() < deadline:
         asked = time.monotonic()
         xs = [d.queryComponent().getExtents(pyatspi.WINDOW_COORDS).x for d in deer]
@@ -58,6 +68,7 @@ def during_race():
         if start is None:
             start = min(xs)
         if any(r != "0" for r in ranked):
+            print("places-shown %.3f" % time.time())
             finished = True
             break
         if max(xs) > start:
@@ -77,10 +88,27 @@ def during_race():
     return 0
 
 
-if len(sys.argv) != 3 or sys.argv[2] not in ("during-race", "numbers"):
+def game_nodes():
+    return [n for top in application(PID) if top is not None for n in nodes(top)]
+
+
+def lanes():
+    options = {}
+    for node in game_nodes():
+        if node.getRoleName() == "radio button" and node.description.startswith("выбрать оленя на дорожке "):
+            options[int(node.description.split()[4].rstrip(","))] = node.getState()
+    checked = [lane for lane, state in options.items() if state.contains(pyatspi.STATE_CHECKED)]
+    focused = [lane for lane, state in options.items() if state.contains(pyatspi.STATE_FOCUSED)]
+    print("checked=%d focused=%d" % (checked[0] if checked else 0, focused[0] if focused else 0))
+
+
+def focus():
+    focused = [n for n in game_nodes() if n.getState().contains(pyatspi.STATE_FOCUSED)]
+    print(focused[-1].name if focused else "")
+
+
+MODES = {"during-race": during_race, "numbers": numbers, "lanes": lanes, "focus": focus}
+if len(sys.argv) != 3 or sys.argv[2] not in MODES:
     print(__doc__, file=sys.stderr)
     sys.exit(2)
-if sys.argv[2] == "numbers":
-    numbers()
-    sys.exit(0)
-sys.exit(during_race())
+sys.exit(MODES[sys.argv[2]]() or 0)
