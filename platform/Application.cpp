@@ -16,6 +16,7 @@
 #include "resources/MAINICON.xpm"
 
 #include <cctype>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -103,10 +104,26 @@ void SetUpClassicLook(const String& title, const TAppIdentity& identity)
     // Built into the program, the icon is read without asking the image
     // plugins which of them reads the format.
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(QImage(MAINICON))));
+    // Advice on the fonts names the package only where it is missing; where
+    // it is there, the configuration is what leaves the fonts out.
     const char* const name = identity.Name.c_str();
-    if (!Fonts::HasCyrillic())
+    const QByteArray file = qgetenv("FONTCONFIG_FILE");
+    const QByteArray configuration =
+        file.isEmpty() ? QByteArray("the machine's font configuration") : "FONTCONFIG_FILE " + file;
+    if (!Fonts::AnyConfigured())
+        std::fprintf(stderr, "%s: no fonts are configured (%s lists none), so every text shows as empty boxes\n",
+                     name, configuration.constData());
+    else if (!Fonts::HasCyrillic() && Fonts::PackageInstalled())
+        std::fprintf(stderr, "%s: no font that %s lists has Cyrillic letters, so every text shows as empty boxes "
+                             "(fonts-liberation2 has them, in %s)\n", name, configuration.constData(),
+                     Fonts::PinnedFolder);
+    else if (!Fonts::HasCyrillic())
         std::fprintf(stderr, "%s: no installed font has Cyrillic letters, so every text shows as empty boxes "
                              "(apt-get install fonts-liberation2)\n", name);
+    else if (!Fonts::Installed() && Fonts::PackageInstalled())
+        std::fprintf(stderr, "%s: %s leaves out the Liberation fonts of fonts-liberation2 (in %s); texts will look "
+                             "different\n", name,
+                     configuration.constData(), Fonts::PinnedFolder);
     else if (!Fonts::Installed())
         std::fprintf(stderr, "%s: the Liberation fonts are missing (apt-get install fonts-liberation2); "
                              "texts will look different\n", name);
@@ -127,20 +144,27 @@ void TApplication::StartPlatform(int& argc, char** argv)
     // A closed stderr must not end the game with a signal of its own.
     std::signal(SIGPIPE, SIG_IGN);
     DisplayWatch::CatchOutOfMemory();
+    DisplayWatch::CatchFaults();
+    // From here, the font configuration too says nothing unless the start fails.
+    StartUp::KeepLibraryOutput();
     const WindowSystem system = ChooseWindowSystem();
     if (system != WindowSystem::Chosen)
         qputenv("QT_QPA_PLATFORM", PlatformPlugins(system));
     KeepToTheSessionsBus();
     Fonts::Pin();
 
-    StartUp::KeepLibraryOutput();
     const bool tryX = qgetenv("QT_QPA_PLATFORM").contains("xcb") && !qEnvironmentVariableIsEmpty("DISPLAY");
-    if (tryX) {
+    if (tryX)
         DisplayWatch::WatchX(StartUp::ShowsQtMessages());
-        DisplayWatch::CatchFaultsAfterDisplayLoss();
-    }
     StartUp::Begin(system == WindowSystem::Wayland);
+    // Qt makes the folder that XDG_RUNTIME_DIR names where it is missing (the
+    // desktop's theme looks there for a sandbox's note). The game keeps
+    // nothing there, so a folder that Qt made for it is taken away again.
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    const bool runtimeMissing = !runtime.isEmpty() && access(runtime.constData(), F_OK) != 0 && errno == ENOENT;
     m_app = std::make_unique<QApplication>(argc, argv);
+    if (runtimeMissing)
+        rmdir(runtime.constData());
     StartUp::Finished();
 
     if (tryX && DisplayWatch::XServerGone())
