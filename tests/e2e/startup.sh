@@ -286,7 +286,8 @@ for row in "${table[@]}"; do
         elif [ -n "$words" ] && [ "$(wc -l <"$work/fonts.err")" -eq 1 ] && grep -qF -- "$words" "$work/fonts.err"; then
             pass "$what: the game starts, and one line says so: $(cat "$work/fonts.err")"
         else
-            fail "$what: ${words:+one line saying \"$words\"}${words:-nothing} wanted on stderr"
+            want=${words:+one line saying \"$words\"}
+            fail "$what: ${want:-nothing} wanted on stderr"
             sed 's/^/    /' "$work/fonts.err" | head -n 5
         fi
     else
