@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -89,6 +90,26 @@ void OnTerminate()
     TerminateBefore();
 }
 
+// Under a tight limit the libraries' own start-up code, which runs before
+// the game's (Qt's registers its types), may already find no memory. That is
+// told in one line too, under the program file's name, the game's own name
+// being unknown then. The system loader runs this first of all.
+char EarlyLine[256];
+
+void WatchFromTheStart(int argc, char** argv, char**)
+{
+    const char* program = argc > 0 && argv[0] ? argv[0] : "";
+    if (const char* slash = std::strrchr(program, '/'))
+        program = slash + 1;
+    const char said[] = ": there is not enough memory to start the game\n";
+    const std::size_t length = std::min(std::strlen(program), sizeof EarlyLine - sizeof said);
+    std::memcpy(EarlyLine, program, length);
+    std::memcpy(EarlyLine + length, said, sizeof said);
+    CatchOutOfMemory();
+}
+
+[[gnu::used, gnu::section(".preinit_array")]] void (*const FromTheStart)(int, char**, char**) = WatchFromTheStart;
+
 } // namespace
 
 void SetProgramName(const String& name)
@@ -121,6 +142,8 @@ void EndWithDisplayLost()
 
 void EndWithOutOfMemory()
 {
+    if (Name.empty())
+        EndWithLine(EarlyLine);
     EndWithLine(Starting ? NoMemoryToStart.c_str() : OutOfMemory.c_str());
 }
 
@@ -218,7 +241,8 @@ void CatchFaults()
 
 void CatchOutOfMemory()
 {
-    TerminateBefore = std::set_terminate(OnTerminate);
+    if (const std::terminate_handler before = std::set_terminate(OnTerminate); before != OnTerminate)
+        TerminateBefore = before;
 }
 
 } // namespace DisplayWatch

@@ -59,7 +59,9 @@ bool MemoryExhausted();
 void CatchFaults();
 
 // An exception that nobody catches because memory ran out is told in one line
-// instead of an abort; any other ends the program as before.
+// instead of an abort; any other ends the program as before. Already so
+// before the libraries' own start-up code runs, under the program file's
+// name until SetProgramName.
 void CatchOutOfMemory();
 
 } // namespace DisplayWatch

@@ -15,10 +15,20 @@
 # Needs Debian's xvfb, openbox, xdotool and imagemagick.
 set -u
 
-source "$(dirname "${BASH_SOURCE[0]}")/begin.sh" "${1:-}" memory Xvfb openbox xdotool xprop import convert timeout
+source "$(dirname "${BASH_SOURCE[0]}")/begin.sh" "${1:-}" memory Xvfb openbox xdotool xprop import convert timeout fc-cache
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_DEBUG_PLUGINS QT_LOGGING_RULES
+
+# Short of memory, fontconfig may fail to map a font folder's cache, list the
+# folder again, find no font in it for want of memory and write that down as
+# the folder's cache, for every later program that shares it. So each run
+# here gets a fresh copy of a cache of its own, made beforehand.
+sed "s|<cachedir>[^<]*</cachedir>||" "${FONTCONFIG_FILE:-/etc/fonts/fonts.conf}" \
+    | sed "s|<fontconfig>|<fontconfig><cachedir>$work/font-cache</cachedir>|" >"$work/fonts.conf"
+export FONTCONFIG_FILE=$work/fonts.conf
+fc-cache >/dev/null 2>&1
+mv "$work/font-cache" "$work/font-cache.made"
 
 # capped KB ENV...: runs the program with its address space capped at KB
 # kilobytes, in its own folder (a core file would show there), with stderr in
@@ -27,6 +37,8 @@ capped() {
     local kb=$1
     shift
     mkdir -p "$work/at$kb"
+    rm -rf "$work/font-cache"
+    cp -a "$work/font-cache.made" "$work/font-cache"
     (cd "$work/at$kb" && ulimit -c unlimited && ulimit -v "$kb" && exec env "$@" "$program" >/dev/null 2>"$work/capped.err") &
     game_pid=$!
 }
