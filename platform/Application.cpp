@@ -16,6 +16,7 @@
 #include "resources/MAINICON.xpm"
 
 #include <cctype>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -103,12 +104,27 @@ void SetUpClassicLook(const String& title, const TAppIdentity& identity)
     // Built into the program, the icon is read without asking the image
     // plugins which of them reads the format.
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(QImage(MAINICON))));
-    if (!Fonts::HasCyrillic())
-        std::fputs((identity.Name + ": no installed font has Cyrillic letters, so every text shows as empty boxes "
-                                    "(apt-get install fonts-liberation2)\n").c_str(), stderr);
+    // Advice on the fonts names the package only where it is missing; where
+    // it is there, the configuration is what leaves the fonts out. (Written
+    // with fputs: printf's fortified form would be the program's only one.)
+    const QByteArray file = qgetenv("FONTCONFIG_FILE");
+    const String configuration =
+        file.isEmpty() ? String("the machine's font configuration") : "FONTCONFIG_FILE " + file.toStdString();
+    const String pinned = Fonts::PinnedFolder;
+    const auto tell = [&](const String& line) { std::fputs((identity.Name + ": " + line + "\n").c_str(), stderr); };
+    if (!Fonts::AnyConfigured())
+        tell("no fonts are configured (" + configuration + " lists none), so every text shows as empty boxes");
+    else if (!Fonts::HasCyrillic() && Fonts::PackageInstalled())
+        tell("no font that " + configuration + " lists has Cyrillic letters, so every text shows as empty boxes "
+             "(fonts-liberation2 has them, in " + pinned + ")");
+    else if (!Fonts::HasCyrillic())
+        tell("no installed font has Cyrillic letters, so every text shows as empty boxes "
+             "(apt-get install fonts-liberation2)");
+    else if (!Fonts::Installed() && Fonts::PackageInstalled())
+        tell(configuration + " leaves out the Liberation fonts of fonts-liberation2 (in " + pinned
+             + "); texts will look different");
     else if (!Fonts::Installed())
-        std::fputs((identity.Name + ": the Liberation fonts are missing (apt-get install fonts-liberation2); "
-                                    "texts will look different\n").c_str(), stderr);
+        tell("the Liberation fonts are missing (apt-get install fonts-liberation2); texts will look different");
 }
 
 void TApplication::Initialize(int& argc, char** argv, const TAppIdentity& identity)
@@ -126,20 +142,27 @@ void TApplication::StartPlatform(int& argc, char** argv)
     // A closed stderr must not end the game with a signal of its own.
     std::signal(SIGPIPE, SIG_IGN);
     DisplayWatch::CatchOutOfMemory();
+    DisplayWatch::CatchFaults();
+    // From here, the font configuration too says nothing unless the start fails.
+    StartUp::KeepLibraryOutput();
     const WindowSystem system = ChooseWindowSystem();
     if (system != WindowSystem::Chosen)
         qputenv("QT_QPA_PLATFORM", PlatformPlugins(system));
     KeepToTheSessionsBus();
     Fonts::Pin();
 
-    StartUp::KeepLibraryOutput();
     const bool tryX = qgetenv("QT_QPA_PLATFORM").contains("xcb") && !qEnvironmentVariableIsEmpty("DISPLAY");
-    if (tryX) {
+    if (tryX)
         DisplayWatch::WatchX(StartUp::ShowsQtMessages());
-        DisplayWatch::CatchFaultsAfterDisplayLoss();
-    }
     StartUp::Begin(system == WindowSystem::Wayland);
+    // Qt makes the folder that XDG_RUNTIME_DIR names where it is missing (the
+    // desktop's theme looks there for a sandbox's note). The game keeps
+    // nothing there, so a folder that Qt made for it is taken away again.
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    const bool runtimeMissing = !runtime.isEmpty() && access(runtime.constData(), F_OK) != 0 && errno == ENOENT;
     m_app = std::make_unique<QApplication>(argc, argv);
+    if (runtimeMissing)
+        rmdir(runtime.constData());
     StartUp::Finished();
 
     if (tryX && DisplayWatch::XServerGone())

@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -24,6 +25,8 @@ namespace {
 String Name;
 String DisplayLost;
 String OutOfMemory;
+String NoMemoryToStart;
+std::atomic<bool> Starting = false;
 
 std::atomic<int> PlayerStderr = STDERR_FILENO;
 
@@ -56,14 +59,18 @@ std::atomic<int> XWatchSocket = -1; // read in signal handlers
 QString XRefusal;
 
 // Qt does not expect the X server to end while it asks about the screens and
-// may follow an empty answer into a crash. A fault after the server has gone
-// is the lost display; any other fault goes to whoever handled it before us.
+// may follow an empty answer into a crash; a library that found no memory
+// may follow a null pointer. A fault after the server has gone is the lost
+// display, one while memory has run out the lack of memory; any other fault
+// goes to whoever handled it before us.
 struct sigaction BeforeUs[2];
 
 void OnFault(int signal)
 {
     if (XServerGone(500))
         EndWithLine(DisplayLost.c_str());
+    if (MemoryExhausted())
+        EndWithOutOfMemory();
     sigaction(signal, &BeforeUs[signal == SIGBUS], nullptr);
 }
 
@@ -76,12 +83,32 @@ void OnTerminate()
         try {
             std::rethrow_exception(thrown);
         } catch (const std::bad_alloc&) {
-            EndWithLine(OutOfMemory.c_str());
+            EndWithOutOfMemory();
         } catch (...) {
         }
     }
     TerminateBefore();
 }
+
+// Under a tight limit the libraries' own start-up code, which runs before
+// the game's (Qt's registers its types), may already find no memory. That is
+// told in one line too, under the program file's name, the game's own name
+// being unknown then. The system loader runs this first of all.
+char EarlyLine[256];
+
+void WatchFromTheStart(int argc, char** argv, char**)
+{
+    const char* program = argc > 0 && argv[0] ? argv[0] : "";
+    if (const char* slash = std::strrchr(program, '/'))
+        program = slash + 1;
+    const char said[] = ": there is not enough memory to start the game\n";
+    const std::size_t length = std::min(std::strlen(program), sizeof EarlyLine - sizeof said);
+    std::memcpy(EarlyLine, program, length);
+    std::memcpy(EarlyLine + length, said, sizeof said);
+    CatchOutOfMemory();
+}
+
+[[gnu::used, gnu::section(".preinit_array")]] void (*const FromTheStart)(int, char**, char**) = WatchFromTheStart;
 
 } // namespace
 
@@ -90,6 +117,7 @@ void SetProgramName(const String& name)
     Name = name;
     DisplayLost = name + ": the connection to the display was lost; the game ends\n";
     OutOfMemory = name + ": there is not enough memory to run the game\n";
+    NoMemoryToStart = name + ": there is not enough memory to start the game\n";
 }
 
 int PlayerOutput()
@@ -114,7 +142,14 @@ void EndWithDisplayLost()
 
 void EndWithOutOfMemory()
 {
-    EndWithLine(OutOfMemory.c_str());
+    if (Name.empty())
+        EndWithLine(EarlyLine);
+    EndWithLine(Starting ? NoMemoryToStart.c_str() : OutOfMemory.c_str());
+}
+
+void SetStarting(bool starting)
+{
+    Starting = starting;
 }
 
 void WatchX(bool showRefusal)
@@ -182,7 +217,20 @@ bool XServerGone(int waitMs)
     return got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
 }
 
-void CatchFaultsAfterDisplayLoss()
+bool MemoryExhausted()
+{
+    // Only reserved, never touched: the probe costs address space, not memory.
+    constexpr std::size_t probe = std::size_t(16) << 20;
+    const int before = errno;
+    void* room = mmap(nullptr, probe, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    const bool exhausted = room == MAP_FAILED && errno == ENOMEM;
+    if (room != MAP_FAILED)
+        munmap(room, probe);
+    errno = before;
+    return exhausted;
+}
+
+void CatchFaults()
 {
     struct sigaction action = {};
     action.sa_handler = OnFault;
@@ -193,7 +241,8 @@ void CatchFaultsAfterDisplayLoss()
 
 void CatchOutOfMemory()
 {
-    TerminateBefore = std::set_terminate(OnTerminate);
+    if (const std::terminate_handler before = std::set_terminate(OnTerminate); before != OnTerminate)
+        TerminateBefore = before;
 }
 
 } // namespace DisplayWatch

@@ -25,10 +25,12 @@ void SetPlayerOutput(int fd);
 // Tells the player why the game ends, in one line after the program's name,
 // and ends the program with exit code 1. Whichever thread tells first is
 // heard; any other waits for the end. The two fixed lines are safe in a
-// signal handler.
+// signal handler; the lack of memory is told as a start that failed while
+// the platform starts.
 [[noreturn]] void EndWith(const QString& reason);
 [[noreturn]] void EndWithDisplayLost();
 [[noreturn]] void EndWithOutOfMemory();
+void SetStarting(bool starting);
 
 // Opens the game's own connection to the X server of DISPLAY, before Qt
 // opens its own, and keeps it the whole run. A server that refuses the
@@ -45,12 +47,21 @@ void StopWatchingX();
 // another). Safe in a signal handler.
 bool XServerGone(int waitMs = 0);
 
+// Whether memory has run out: the program could not take a few megabytes
+// more of its address space, as under a tight ulimit -v. Safe in a signal
+// handler.
+bool MemoryExhausted();
+
 // A segmentation fault or bus error after the X server has gone is the lost
-// display, told as such; any other fault is left to whoever handled it before.
-void CatchFaultsAfterDisplayLoss();
+// display, and one while memory has run out is the lack of memory (a library
+// that found no memory may follow a null pointer), each told as such; any
+// other fault is left to whoever handled it before.
+void CatchFaults();
 
 // An exception that nobody catches because memory ran out is told in one line
-// instead of an abort; any other ends the program as before.
+// instead of an abort; any other ends the program as before. Already so
+// before the libraries' own start-up code runs, under the program file's
+// name until SetProgramName.
 void CatchOutOfMemory();
 
 } // namespace DisplayWatch

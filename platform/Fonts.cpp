@@ -35,6 +35,10 @@ using Config = std::unique_ptr<FcConfig, ConfigDeleter>;
 bool EveryFaceFound = false;
 // Whether some face can write the game's texts, as Pin found it.
 bool CyrillicFound = true;
+// Whether the configuration lists any font, and whether fonts-liberation2's
+// files are there, as Pin found them.
+bool AnyFontFound = true;
+bool PackageFound = false;
 
 // Whether the configuration lists a face with every letter of the Russian
 // alphabet.
@@ -152,6 +156,7 @@ void Pin()
     // are told before the fonts are listed, so that the list is made once.
     Config current(FcInitLoadConfig());
     const std::vector<PinnedFile> pinnedFiles = PinnedFiles();
+    PackageFound = !pinnedFiles.empty();
     const bool keeping = current && !pinnedFiles.empty() && KeepFacesTo(current.get(), pinnedFiles);
     if (!current || !FcConfigBuildFonts(current.get())) {
         CyrillicFound = false;
@@ -171,6 +176,8 @@ void Pin()
     }
     // The free faces write Russian; without them, some other face must.
     CyrillicFound = EveryFaceFound || AnyCyrillicFace(current.get());
+    const FcFontSet* all = FcConfigGetFonts(current.get(), FcSetSystem);
+    AnyFontFound = all && all->nfont > 0;
     FcConfigSetCurrent(current.get());
 }
 
@@ -191,6 +198,16 @@ bool Installed()
 bool HasCyrillic()
 {
     return CyrillicFound;
+}
+
+bool AnyConfigured()
+{
+    return AnyFontFound;
+}
+
+bool PackageInstalled()
+{
+    return PackageFound;
 }
 
 } // namespace Fonts

@@ -34,4 +34,11 @@ bool Installed();
 // as Pin found it; without one, every text is a row of empty boxes.
 bool HasCyrillic();
 
+// Whether the font configuration lists any font at all, as Pin found it.
+bool AnyConfigured();
+
+// Whether fonts-liberation2's files are on the machine, listed by the font
+// configuration or not, as Pin found them.
+bool PackageInstalled();
+
 } // namespace Fonts

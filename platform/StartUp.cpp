@@ -11,14 +11,19 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <xcb/xcb.h>
+
 #ifdef __SANITIZE_ADDRESS__
 #include <sanitizer/common_interface_defs.h>
 #endif
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/mman.h>
 #include <unistd.h>
+
+#include <ctime>
 
 #include <atomic>
 #include <cstdlib>
@@ -72,6 +77,23 @@ bool TellsDisplayLost(const QString& message)
         || message.startsWith(QLatin1String("The Wayland connection"));
 }
 
+// The words in which Qt and the libraries under it say that memory ran out:
+// the C library's name for ENOMEM, Qt's own (an image it could not make),
+// the system loader's for a library it could not map, GLib's, and a thread
+// that could not be made (its stack is memory too).
+bool NamesLackOfMemory(const QString& text)
+{
+    static const char* const words[] = {
+        "Cannot allocate memory", "out of memory",     "failed to map segment",
+        "failed to allocate",     "Thread creation error",
+    };
+    for (const char* said : words) {
+        if (text.contains(QLatin1String(said), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
 QString Environment(const char* name)
 {
     return qEnvironmentVariable(name);
@@ -102,7 +124,9 @@ QString PluginLoadError(const QString& name)
 
 // Why the platform did not start, in the words the player needs: Qt names
 // each platform plugin it tried and whether it found it; the libraries and
-// Qt's messages tell the rest.
+// Qt's messages tell the rest. Short of memory, Qt finds no plugin it can
+// map and says no more unless asked: that the memory is exhausted is
+// checked first.
 QString Failure(const QString& fatal)
 {
     QStringList messages;
@@ -113,10 +137,8 @@ QString Failure(const QString& fatal)
     messages << fatal << LibraryOutput();
     const QString all = messages.join(QLatin1Char('\n'));
 
-    if (all.contains(QLatin1String("Cannot allocate memory"), Qt::CaseInsensitive)
-        || all.contains(QLatin1String("failed to map segment"), Qt::CaseInsensitive)
-        || all.contains(QLatin1String("out of memory"), Qt::CaseInsensitive))
-        return QStringLiteral("there is not enough memory to start the game");
+    if (NamesLackOfMemory(all) || DisplayWatch::MemoryExhausted())
+        DisplayWatch::EndWithOutOfMemory();
 
     // Where logging rules keep Qt from naming it, the plugin is the first
     // that QT_QPA_PLATFORM names.
@@ -157,8 +179,8 @@ QString Failure(const QString& fatal)
     }
     // Found, it may not load: a library it needs is missing, or memory is short.
     if (const QString why = PluginLoadError(plugin); !why.isEmpty()) {
-        if (why.contains(QLatin1String("failed to map segment")) || why.contains(QLatin1String("Cannot allocate memory")))
-            return QStringLiteral("there is not enough memory to start the game");
+        if (NamesLackOfMemory(why))
+            DisplayWatch::EndWithOutOfMemory();
         return QStringLiteral("Qt's \"%1\" platform plugin does not load: %2").arg(plugin, why);
     }
     if (plugin.startsWith(QLatin1String("wayland"))) {
@@ -180,21 +202,25 @@ void OnExitDuringStart()
         return;
     if (DisplayWatch::XServerGone(500))
         DisplayWatch::EndWithDisplayLost();
+    if (DisplayWatch::MemoryExhausted() || NamesLackOfMemory(LibraryOutput()))
+        DisplayWatch::EndWithOutOfMemory();
     const QString said = LibraryOutput().section(QLatin1Char('\n'), 0, 0).trimmed();
     DisplayWatch::EndWith(
         QStringLiteral("the start ended early%1").arg(said.isEmpty() ? QString() : QStringLiteral(": ") + said));
 }
 
-// The whole run long: a lost display ends the game in one line. While the
-// platform starts, a failure is told in one line that names its cause.
+// The whole run long: a lost display and the lack of memory end the game in
+// one line, before Qt goes on without the memory it needs (a black window
+// and a warning for every paint) or ends the program as if the display had
+// gone. While the platform starts, a failure is told in one line that names
+// its cause.
 void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    // Once the X server has gone, whatever Qt still says about it is noise.
-    if (TellsDisplayLost(message) || DisplayWatch::XServerGone())
-        DisplayWatch::EndWithDisplayLost();
-    // A thread the toolkit needs could not be made: it would wait for ever.
-    if (message.startsWith(QLatin1String("QThread::start: Thread creation error")))
-        DisplayWatch::EndWithOutOfMemory();
+    switch (MeaningOf(message, !DisplayWatch::XServerGone())) {
+    case QtMessageMeaning::DisplayLost: DisplayWatch::EndWithDisplayLost();
+    case QtMessageMeaning::OutOfMemory: DisplayWatch::EndWithOutOfMemory();
+    case QtMessageMeaning::Ordinary: break;
+    }
     if (Start.running) {
         if (Start.showQt)
             QtHandler(type, context, message);
@@ -209,7 +235,62 @@ void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
     QtHandler(type, context, message);
 }
 
+// Short of memory, Qt's X11 plugin may give up a connection it has half made
+// and then wait for ever for its own thread that reads the display's events.
+// While the platform starts, a watch looks twice a second: a start whose
+// thread has not run since the last look while the address space is used up
+// is stuck for want of memory, and is told so.
+clockid_t StartClock;
+
+void* WatchTheStart(void*)
+{
+    timespec before{};
+    clock_gettime(StartClock, &before);
+    while (Start.running) {
+        const timespec pause{0, 500'000'000};
+        nanosleep(&pause, nullptr);
+        timespec now{};
+        clock_gettime(StartClock, &now);
+        if (Start.running && now.tv_sec == before.tv_sec && now.tv_nsec == before.tv_nsec
+            && DisplayWatch::MemoryExhausted())
+            DisplayWatch::EndWithOutOfMemory();
+        before = now;
+    }
+    return nullptr;
+}
+
+// The watch's thread is small: a thread's usual stack would take megabytes of
+// the very address space it watches.
+void StartWatch()
+{
+    if (pthread_getcpuclockid(pthread_self(), &StartClock) != 0)
+        return;
+    pthread_attr_t small;
+    if (pthread_attr_init(&small) != 0)
+        return;
+    pthread_attr_setstacksize(&small, 64 * 1024);
+    pthread_attr_setdetachstate(&small, PTHREAD_CREATE_DETACHED);
+    pthread_t watch;
+    pthread_create(&watch, &small, WatchTheStart, nullptr);
+    pthread_attr_destroy(&small);
+}
+
 } // namespace
+
+QtMessageMeaning MeaningOf(const QString& message, bool displayAlive)
+{
+    if (!displayAlive)
+        return QtMessageMeaning::DisplayLost;
+    // Qt names the X library's reason for closing the connection by its
+    // number, and one of them is that the library ran out of memory.
+    static const QString noMemory =
+        QStringLiteral("The X11 connection broke (error %1)").arg(XCB_CONN_CLOSED_MEM_INSUFFICIENT);
+    if (message.startsWith(noMemory) || NamesLackOfMemory(message))
+        return QtMessageMeaning::OutOfMemory;
+    if (TellsDisplayLost(message))
+        return QtMessageMeaning::DisplayLost;
+    return QtMessageMeaning::Ordinary;
+}
 
 bool ShowsQtMessages()
 {
@@ -218,6 +299,7 @@ bool ShowsQtMessages()
 
 void KeepLibraryOutput()
 {
+    DisplayWatch::SetStarting(true);
     Start.showQt = qEnvironmentVariableIsSet("QT_DEBUG_PLUGINS") || qEnvironmentVariableIsSet("QT_LOGGING_RULES");
     if (Start.showQt)
         return;
@@ -252,11 +334,15 @@ void Begin(bool onlyWayland)
     std::atexit(OnExitDuringStart);
     Start.running = true;
     QtHandler = qInstallMessageHandler(OnQtMessage);
+    StartWatch();
 }
 
 void Finished()
 {
+    if (NamesLackOfMemory(LibraryOutput()))
+        DisplayWatch::EndWithOutOfMemory();
     Start.running = false;
+    DisplayWatch::SetStarting(false);
     ReleaseLibraryOutput();
     const std::lock_guard<std::mutex> guard(Start.lock);
     Start.messages.clear();

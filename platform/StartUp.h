@@ -7,23 +7,41 @@
 // Whoever asks Qt for its diagnostics with QT_DEBUG_PLUGINS or
 // QT_LOGGING_RULES gets them as they come. Internal to the platform layer.
 
+#include <QString>
+
 namespace StartUp {
+
+// What one of Qt's messages tells the game.
+enum class QtMessageMeaning {
+    Ordinary,    // passed on as Qt would
+    DisplayLost, // the game ends: the connection to the display was lost
+    OutOfMemory, // the game ends: there is not enough memory
+};
+
+// The meaning of one of Qt's messages; displayAlive says whether the display
+// is still there as far as the game can tell (its own connection to the X
+// server holds). Once the display has gone, whatever Qt says is about that.
+QtMessageMeaning MeaningOf(const QString& message, bool displayAlive);
 
 // Whether Qt's own messages go out as they come, as asked for.
 bool ShowsQtMessages();
 
-// Keeps the libraries' output back from here on, unless Qt's messages were
-// asked for. Call it before anything else of the start writes.
+// The start begins: the libraries' output is kept back from here on, unless
+// Qt's messages were asked for, and the lack of memory is told as a start
+// that failed. Call it before anything else of the start writes, the font
+// configuration included.
 void KeepLibraryOutput();
 
 // From here until Finished, a failure of the start ends the program with one
 // line that names its cause; onlyWayland says that the game went to Wayland
 // for want of an X display. Also installs the program's handler of Qt's
-// messages, which tells a lost display in one line the whole run long.
+// messages, which tells a lost display and the lack of memory in one line
+// the whole run long.
 void Begin(bool onlyWayland);
 
 // The platform has started: the libraries' output goes out again, and what
-// was kept back is forgotten.
+// was kept back is forgotten. Where it told that memory ran out (the font
+// configuration may go on without it), the game ends in one line after all.
 void Finished();
 
 } // namespace StartUp

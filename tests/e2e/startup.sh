@@ -9,8 +9,11 @@
 #   debugger), and X servers and Wayland compositors killed at a range of
 #   moments during the start: whenever the game ends, it ends with exit code 1
 #   and one line, never a crash.
-# - No font with Cyrillic letters: the game says so in one line that names
-#   the package to install, and still runs (a screen reader can play it).
+# - No fonts configured, or none with Cyrillic letters: the game says so in
+#   one line (naming the package to install only where it is missing), and
+#   still runs (a screen reader can play it). A font configuration with XML
+#   errors and a locale that does not exist: the game starts and says nothing.
+# - XDG_RUNTIME_DIR naming a folder that is not there: the game leaves none.
 # - No session bus: the game starts none; after "Выход" nothing of it or of
 #   D-Bus runs on, and the home folder is as it was.
 # Usage: tests/e2e/startup.sh PATH/TO/Veltarin
@@ -237,27 +240,86 @@ else
     sed 's/^/    /' "$work/game.err" | head -n 5
 fi
 
-# --- No font with Cyrillic letters -----------------------------------------------
+# --- Fonts and locale ------------------------------------------------------------
 
+# An empty font configuration; one whose fonts have no Cyrillic letters (the
+# letters of Debian's DejaVu faces cut down to ASCII as they are listed, with
+# a cache of its own); one with XML errors, for which fontconfig falls back
+# to its own defaults; a locale that does not exist.
 echo '<?xml version="1.0"?><fontconfig></fontconfig>' >"$work/no-fonts.conf"
-(cd "$work" && exec env FONTCONFIG_FILE="$work/no-fonts.conf" "$program" >/dev/null 2>"$work/fonts.err") &
-game_pid=$!
-started+=("$game_pid")
-if wait_for 30 find_window; then
-    sleep 0.5
-    if [ "$(wc -l <"$work/fonts.err")" -eq 1 ] && grep -q 'Cyrillic' "$work/fonts.err" \
-        && grep -q 'apt-get install fonts-liberation2' "$work/fonts.err"; then
-        pass "no font with Cyrillic letters: the window comes up, and one line says so: $(cat "$work/fonts.err")"
+mkdir "$work/ascii-cache"
+cat >"$work/ascii.conf" <<EOF
+<?xml version="1.0"?>
+<fontconfig>
+  <dir>/usr/share/fonts/truetype/dejavu</dir>
+  <cachedir>$work/ascii-cache</cachedir>
+  <match target="scan">
+    <edit name="charset" mode="assign"><charset><range><int>32</int><int>126</int></range></charset></edit>
+  </match>
+</fontconfig>
+EOF
+echo '<?xml version="1.0"?><fontconfig><dir>/usr/share/fonts</dir><broken></fontconfig>' >"$work/broken.conf"
+# In a locale that does not exist Qt writes the window's old-style name
+# (WM_NAME) in the wrong letters, so the window is found as the one that shows.
+shown_window() {
+    win=$(X xdotool search --all --onlyvisible --pid "$game_pid" --name . 2>/dev/null | head -n 1)
+    [ -n "$win" ]
+}
+
+# What is tried | the words of the one line on stderr, or none wanted | the environment
+table=(
+    "no fonts configured|no fonts are configured (FONTCONFIG_FILE $work/no-fonts.conf lists none)|FONTCONFIG_FILE=$work/no-fonts.conf"
+    "no font with Cyrillic letters, fonts-liberation2 installed|has Cyrillic letters, so every text shows as empty boxes (fonts-liberation2 has them|FONTCONFIG_FILE=$work/ascii.conf"
+    "a font configuration with XML errors||FONTCONFIG_FILE=$work/broken.conf"
+    "a locale that does not exist||LC_ALL=bogus"
+)
+for row in "${table[@]}"; do
+    IFS='|' read -r what words environment <<<"$row"
+    # shellcheck disable=SC2086 # the environment is a list of words
+    (cd "$work" && exec env $environment "$program" >/dev/null 2>"$work/fonts.err") &
+    game_pid=$!
+    started+=("$game_pid")
+    if wait_for 30 shown_window && wait_for 15 blue_banner; then
+        sleep 0.5
+        if [ -z "$words" ] && [ ! -s "$work/fonts.err" ]; then
+            pass "$what: the game starts and says nothing"
+        elif [ -n "$words" ] && [ "$(wc -l <"$work/fonts.err")" -eq 1 ] && grep -qF -- "$words" "$work/fonts.err"; then
+            pass "$what: the game starts, and one line says so: $(cat "$work/fonts.err")"
+        else
+            want=${words:+one line saying \"$words\"}
+            fail "$what: ${want:-nothing} wanted on stderr"
+            sed 's/^/    /' "$work/fonts.err" | head -n 5
+        fi
     else
-        fail "no font with Cyrillic letters: one line naming the missing letters and fonts-liberation2 wanted"
+        fail "$what: the game did not show its start screen"
         sed 's/^/    /' "$work/fonts.err" | head -n 5
     fi
+    kill "$game_pid" 2>/dev/null
+    wait "$game_pid" 2>/dev/null
+done
+
+# --- A runtime folder that is not there --------------------------------------------
+
+# Qt would make the folder XDG_RUNTIME_DIR names; the game leaves none behind.
+(cd "$work" && exec env XDG_RUNTIME_DIR="$work/no-runtime" "$program" >/dev/null 2>"$work/runtime.err") &
+game_pid=$!
+started+=("$game_pid")
+if wait_for 30 find_window && wait_for 15 blue_banner; then
+    check "XDG_RUNTIME_DIR names a missing folder: none is there while the game runs" test ! -e "$work/no-runtime"
+    click "${exit_button[@]}"
+    if wait_for 20 eval '! game_alive'; then
+        wait "$game_pid"
+        rc=$?
+        check "XDG_RUNTIME_DIR names a missing folder: \"Выход\" ends the game with exit code 0, nothing on stderr" \
+            test $rc -eq 0 -a ! -s "$work/runtime.err"
+        check "XDG_RUNTIME_DIR names a missing folder: none is left behind" test ! -e "$work/no-runtime"
+    else
+        fail "XDG_RUNTIME_DIR names a missing folder: the game still runs 20 s after \"Выход\""
+    fi
 else
-    fail "no font with Cyrillic letters: the window did not come up"
-    sed 's/^/    /' "$work/fonts.err" | head -n 5
+    fail "XDG_RUNTIME_DIR names a missing folder: the game did not show its start screen"
+    sed 's/^/    /' "$work/runtime.err" | head -n 5
 fi
-kill "$game_pid" 2>/dev/null
-wait "$game_pid" 2>/dev/null
 
 if [ $failures -ne 0 ]; then
     echo "$failures check(s) failed"

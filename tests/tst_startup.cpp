@@ -1,0 +1,66 @@
+#include "platform/StartUp.h"
+
+#include <QtTest>
+
+using StartUp::QtMessageMeaning;
+
+Q_DECLARE_METATYPE(StartUp::QtMessageMeaning)
+
+// What the game makes of Qt's messages, the whole run long: a lost display
+// and the lack of memory each end it in one line of their own, and Qt's
+// other messages go on as Qt would have them. Short of memory the X library
+// closes the connection with a code of its own, which Qt reports in the same
+// words as a server that went away: only the code and whether the display is
+// still there tell them apart.
+class StartUpTest : public QObject {
+    Q_OBJECT
+private slots:
+    void meaningOfQtMessages_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("displayAlive");
+        QTest::addColumn<QtMessageMeaning>("meaning");
+        const auto lost = QtMessageMeaning::DisplayLost;
+        const auto memory = QtMessageMeaning::OutOfMemory;
+        const auto ordinary = QtMessageMeaning::Ordinary;
+        const QString broke = QStringLiteral("The X11 connection broke (error %1). Did the X11 server die?");
+
+        QTest::newRow("X: out of memory, display there") << broke.arg(3) << true << memory;
+        QTest::newRow("X: out of memory, display gone") << broke.arg(3) << false << lost;
+        QTest::newRow("X: socket error, display gone") << broke.arg(1) << false << lost;
+        QTest::newRow("X: socket error, display there (connection killed)") << broke.arg(1) << true << lost;
+        QTest::newRow("X: parse error") << broke.arg(5) << true << lost;
+        QTest::newRow("X: error 30 is not error 3") << broke.arg(30) << true << lost;
+        QTest::newRow("Wayland: compositor gone")
+            << "The Wayland connection broke. Did the Wayland compositor die?" << true << lost;
+        QTest::newRow("Wayland: out of memory")
+            << "The Wayland connection experienced a fatal error: Cannot allocate memory" << true << memory;
+        QTest::newRow("no shared image segment")
+            << "failed to mmap segment from X server (12: Cannot allocate memory) for size 1099392" << true << memory;
+        QTest::newRow("no shared image segment, display gone")
+            << "failed to mmap segment from X server (12: Cannot allocate memory) for size 1099392" << false << lost;
+        QTest::newRow("no image") << "QImage: out of memory, returning null image" << true << memory;
+        QTest::newRow("no thread")
+            << "QThread::start: Thread creation error: Resource temporarily unavailable" << true << memory;
+        QTest::newRow("no library")
+            << "Cannot load library libqxcb.so: failed to map segment from shared object" << true << memory;
+        QTest::newRow("GLib") << "GLib: ../glib/gmem.c:106: failed to allocate 4096 bytes" << true << memory;
+        QTest::newRow("ordinary warning") << "QPainter::begin: Paint device returned engine == 0, type: 1" << true
+                                          << ordinary;
+        QTest::newRow("ordinary warning, display gone") << "QPainter::begin: Paint device returned engine == 0"
+                                                        << false << lost;
+        QTest::newRow("memory named in passing") << "QWidget::setMinimumSize: (memory/QLabel) Negative sizes"
+                                                 << true << ordinary;
+        QTest::newRow("empty") << QString() << true << ordinary;
+    }
+    void meaningOfQtMessages()
+    {
+        QFETCH(QString, message);
+        QFETCH(bool, displayAlive);
+        QFETCH(QtMessageMeaning, meaning);
+        QCOMPARE(StartUp::MeaningOf(message, displayAlive), meaning);
+    }
+};
+
+QTEST_GUILESS_MAIN(StartUpTest)
+#include "tst_startup.moc"
