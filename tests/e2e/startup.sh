@@ -214,6 +214,14 @@ ours() {
         grep -qzxF "$marker" "$environ" 2>/dev/null && echo "$pid $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)"
     done
 }
+# A bus that D-Bus would have started for this X display, whoever started it
+# (other sessions on the machine have buses of their own).
+of_this_display() {
+    local pid
+    for pid in $(pgrep -f 'dbus-launch.*--autolaunch|dbus-daemon'); do
+        grep -qzxF "DISPLAY=$DISPLAY" "/proc/$pid/environ" 2>/dev/null && echo "$pid"
+    done
+}
 if wait_for 30 find_window && wait_for 15 blue_banner; then
     click "${exit_button[@]}"
     if wait_for 20 eval '! game_alive'; then
@@ -224,7 +232,7 @@ if wait_for 30 find_window && wait_for 15 blue_banner; then
         left=$(ours)
         check "no session bus: nothing the game started runs on${left:+ (left: $left)}" test -z "$left"
         check "no session bus: no dbus-launch or dbus-daemon of the game's display runs" \
-            eval "! pgrep -f 'dbus-launch.*--autolaunch' >/dev/null"
+            eval "[ -z \"\$(of_this_display)\" ]"
         after=$(listing)
         if [ "$before" = "$after" ]; then
             pass "no session bus: the home folder is as it was"
