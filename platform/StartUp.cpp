@@ -166,7 +166,7 @@ QString Failure(const QString& fatal)
             .arg(plugin, names);
     }
     if (plugin == QLatin1String("xcb") && DisplayWatch::XServerGone(500))
-        return QStringLiteral("the connection to the display was lost; the game ends");
+        DisplayWatch::EndWithDisplayLost();
     if (plugin == QLatin1String("xcb") && !DisplayWatch::WatchingX()) {
         const QString display = Environment("DISPLAY");
         if (display.isEmpty())
