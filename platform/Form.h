@@ -60,8 +60,16 @@ private:
     void RaiseActivate();
     void ShowSystemMenu();
     bool IsSizeable(const TMinMaxInfo& info);
-    // Once the window manager has framed the window, centres the real frame.
+    // Asks the handlers for the size limits and sets the window's size
+    // limits, title bar buttons and desktop id from them (Placement.cpp).
+    void SetUpFrame();
+    // Puts the window where it first shows.
+    void Place();
+    // Once the window manager has framed the window, or told its frame's
+    // size, centres the real frame, however late that comes.
     void PlaceInFrame();
+    // A window of fixed size that was resized, whoever asked, is put back.
+    void HoldSize();
 
     TPosition m_position = poDesigned;
     int m_designLeft = 0;
@@ -72,6 +80,11 @@ private:
     bool m_setUp = false;
     bool m_placing = false;
     bool m_sizeable = true;
+    // The client size a window of fixed size keeps.
+    int m_heldWidth = 0;
+    int m_heldHeight = 0;
+    // Resizes put back in a row without the window manager carrying them out.
+    int m_refusedHolds = 0;
     TSystemMenu* m_systemMenu;
 };
 

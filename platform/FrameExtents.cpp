@@ -1,5 +1,10 @@
+// The window's frame and desktop id as the X window manager sees them: the
+// frame asked for before the window shows and watched until it is told, and
+// the desktop id put on the window.
+
 #include "FrameExtents.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
@@ -56,6 +61,21 @@ xcb_connection_t* QtsConnection()
     return native ? native->connection() : nullptr;
 }
 
+// The window's frame extents, if the window manager has set them; `answered`
+// tells whether the X server answered at all.
+QMargins ReadExtents(xcb_connection_t* x, xcb_window_t window, xcb_atom_t extents, bool* answered = nullptr)
+{
+    const Reply<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(x, xcb_get_property(x, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr));
+    if (answered)
+        *answered = bool(reply);
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16)
+        return {};
+    const auto* side = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+    // left, right, top, bottom
+    return QMargins(int(side[0]), int(side[2]), int(side[1]), int(side[3]));
+}
+
 } // namespace
 
 QMargins FrameToCome(QWidget* window)
@@ -92,17 +112,93 @@ QMargins FrameToCome(QWidget* window)
     // long, and the window is then placed again once it is framed.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
     for (;;) {
-        const Reply<xcb_get_property_reply_t> reply(
-            xcb_get_property_reply(x, xcb_get_property(x, 0, id, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr));
-        if (reply && reply->format == 32 && xcb_get_property_value_length(reply.get()) == 16) {
-            const auto* side = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
-            // left, right, top, bottom
-            return QMargins(int(side[0]), int(side[2]), int(side[1]), int(side[3]));
-        }
-        if (!reply || std::chrono::steady_clock::now() >= deadline)
-            return {};
+        bool answered = false;
+        const QMargins frame = ReadExtents(x, id, extents, &answered);
+        if (!frame.isNull() || !answered || std::chrono::steady_clock::now() >= deadline)
+            return frame;
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
+}
+
+QMargins FrameNow(QWidget* window)
+{
+    xcb_connection_t* x = QtsConnection();
+    if (!x || !window->testAttribute(Qt::WA_WState_Created))
+        return {};
+    return ReadExtents(x, xcb_window_t(window->winId()), AtomOf(x, Intern(x, "_NET_FRAME_EXTENTS")));
+}
+
+namespace {
+
+// Sees the window manager set the frame's extents on one window among all
+// that comes from the X display, before Qt handles it.
+class FrameWatch : public QObject, public QAbstractNativeEventFilter {
+public:
+    FrameWatch(QWidget* window, xcb_window_t id, xcb_atom_t extents, std::function<void()> told)
+        : QObject(window), m_id(id), m_extents(extents), m_told(std::move(told))
+    {
+        qApp->installNativeEventFilter(this);
+    }
+    ~FrameWatch() override { qApp->removeNativeEventFilter(this); }
+
+    bool nativeEventFilter(const QByteArray&, void* message, qintptr*) override
+    {
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto* change = static_cast<const xcb_property_notify_event_t*>(message);
+        if (change->window == m_id && change->atom == m_extents && change->state == XCB_PROPERTY_NEW_VALUE)
+            m_told();
+        return false;
+    }
+
+private:
+    xcb_window_t m_id;
+    xcb_atom_t m_extents;
+    std::function<void()> m_told;
+};
+
+void SetText(xcb_connection_t* x, xcb_window_t window, const char* property, xcb_atom_t type, const QByteArray& text)
+{
+    const xcb_atom_t atom = AtomOf(x, Intern(x, property));
+    if (atom)
+        xcb_change_property(x, XCB_PROP_MODE_REPLACE, window, atom, type, 8, uint32_t(text.size()), text.constData());
+}
+
+} // namespace
+
+void WatchFrame(QWidget* window, std::function<void()> told)
+{
+    xcb_connection_t* x = QtsConnection();
+    if (!x || !window->testAttribute(Qt::WA_WState_Created))
+        return;
+    if (const xcb_atom_t extents = AtomOf(x, Intern(x, "_NET_FRAME_EXTENTS")))
+        new FrameWatch(window, xcb_window_t(window->winId()), extents, std::move(told));
+}
+
+QSize SizeOnDisplay(QWidget* window)
+{
+    xcb_connection_t* x = QtsConnection();
+    if (!x || !window->testAttribute(Qt::WA_WState_Created))
+        return {};
+    const Reply<xcb_get_geometry_reply_t> reply(
+        xcb_get_geometry_reply(x, xcb_get_geometry(x, xcb_window_t(window->winId())), nullptr));
+    if (!reply)
+        return {};
+    const qreal ratio = window->devicePixelRatioF();
+    return QSize(qRound(reply->width / ratio), qRound(reply->height / ratio));
+}
+
+void SetDesktopId(QWidget* window)
+{
+    xcb_connection_t* x = QtsConnection();
+    const QByteArray id = QGuiApplication::desktopFileName().toUtf8();
+    if (!x || id.isEmpty())
+        return;
+    const auto w = xcb_window_t(window->winId());
+    const xcb_atom_t utf8 = AtomOf(x, Intern(x, "UTF8_STRING"));
+    SetText(x, w, "_GTK_APPLICATION_ID", utf8, id);
+    SetText(x, w, "_KDE_NET_WM_DESKTOP_FILE", utf8, id);
 }
 
 void SendToDisplayNow()

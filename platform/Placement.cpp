@@ -1,0 +1,156 @@
+// Where the window stands and what size it keeps: the size negotiation with
+// the form's handlers, the first place (centred on the screen, its real
+// frame included, however late the window manager tells the frame), and the
+// fixed size held against every resize, whoever asks.
+
+#include "Form.h"
+#include "FrameExtents.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace {
+
+// Where the top-left corner of a window's frame of the given outer size goes:
+// the frame centred on the screen, but kept within the area that panels leave
+// free, its top-left corner first, so that a window larger than that area
+// still shows its title bar and can be moved.
+QPoint CentredFrame(QSize outer)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return {};
+    const QRect whole = screen->geometry();
+    const QRect room = screen->availableGeometry();
+    const QPoint centred = whole.topLeft()
+        + QPoint((whole.width() - outer.width()) / 2, (whole.height() - outer.height()) / 2);
+    return {std::max(room.left(), std::min(centred.x(), room.right() + 1 - outer.width())),
+            std::max(room.top(), std::min(centred.y(), room.bottom() + 1 - outer.height()))};
+}
+
+// How long the window manager has to carry out a resize that puts the window
+// back before the window is handed to it anew.
+constexpr int MillisecondsToCarryOut = 200;
+
+} // namespace
+
+TMinMaxInfo TForm::SendGetMinMaxInfo()
+{
+    // The usual limits of a sizeable window: down to a title bar with its
+    // buttons, up to the screen with a frame's breadth and a little to spare
+    // beyond each edge.
+    constexpr TPoint SmallestTrack{112, 27};
+    constexpr int BeyondScreen = 12;
+    TMinMaxInfo info;
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    const QSize screen = primary ? primary->geometry().size() : QSize(Width(), Height());
+    info.ptMinTrackSize = SmallestTrack;
+    info.ptMaxTrackSize = {screen.width() + BeyondScreen, screen.height() + BeyondScreen};
+    TWMGetMinMaxInfo message;
+    message.MinMaxInfo = &info;
+    WMGetMinMaxInfo(message);
+    return info;
+}
+
+void TForm::WMGetMinMaxInfo(TWMGetMinMaxInfo&) {}
+
+void TForm::SetUpFrame()
+{
+    QWidget* window = Widget();
+    const TMinMaxInfo info = SendGetMinMaxInfo();
+    window->setMinimumSize(info.ptMinTrackSize.x - NonClientWidth, info.ptMinTrackSize.y - NonClientHeight);
+    window->setMaximumSize(info.ptMaxTrackSize.x - NonClientWidth, info.ptMaxTrackSize.y - NonClientHeight);
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+        | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+    m_sizeable = IsSizeable(info);
+    if (m_sizeable)
+        flags |= Qt::WindowMaximizeButtonHint;
+    m_heldWidth = info.ptMinTrackSize.x - NonClientWidth;
+    m_heldHeight = info.ptMinTrackSize.y - NonClientHeight;
+    window->setWindowFlags(flags);
+}
+
+void TForm::Place()
+{
+    QWidget* window = Widget();
+    if (m_position != poScreenCenter) {
+        window->move(m_designLeft, m_designTop);
+        return;
+    }
+    // The window manager is asked beforehand what frame it will give the
+    // window, so that the window shows where it stays. One that cannot say
+    // in time leaves the frame taken to be the old desktop's; PlaceInFrame
+    // corrects the place once the real frame is known, whenever that is.
+    const QMargins frame = FrameToCome(window);
+    const QMargins known = frame.isNull() ? QMargins(FrameWidth, CaptionHeight + FrameWidth, FrameWidth, FrameWidth) : frame;
+    QPoint at = CentredFrame(window->size().grownBy(known));
+    // A window not made yet is placed by its frame's corner; a made one
+    // (asking made it) by its inside, the frame going round it.
+    if (window->testAttribute(Qt::WA_WState_Created))
+        at += QPoint(known.left(), known.top());
+    window->move(at);
+    m_placing = frame.isNull();
+    if (m_placing)
+        WatchFrame(window, [this] { PlaceInFrame(); });
+}
+
+void TForm::PlaceInFrame()
+{
+    if (!m_placing)
+        return;
+    QWidget* window = Widget();
+    // The frame as the window manager tells it, or else as Qt finds it from
+    // the windows round the game's.
+    QMargins frame = FrameNow(window);
+    if (frame.isNull()) {
+        const QWindow* handle = window->windowHandle();
+        frame = handle ? handle->frameMargins() : QMargins();
+    }
+    if (frame.isNull())
+        return;
+    m_placing = false;
+    // The inside is placed, not the frame's corner, so that the place does
+    // not depend on what Qt has learnt of the frame so far.
+    const QPoint inside = CentredFrame(window->size().grownBy(frame)) + QPoint(frame.left(), frame.top());
+    if (window->geometry().topLeft() != inside)
+        window->setGeometry(QRect(inside, window->size()));
+}
+
+void TForm::HoldSize()
+{
+    QWidget* window = Widget();
+    if (!m_setUp || m_sizeable || window->isMinimized() || !window->isVisible())
+        return;
+    const QSize held(m_heldWidth, m_heldHeight);
+    if (window->size() == held) {
+        m_refusedHolds = 0;
+        return;
+    }
+    window->resize(held);
+    // A tiling window manager that has tiled the window keeps it at the
+    // tile's size, whatever the window asks; handed to it anew, the window
+    // floats again, as a window of fixed size does there. Once: a window
+    // manager that tiles it again is left to do so.
+    // The display is asked for the size, as Qt takes the size it asked for
+    // to be the window's until told otherwise, and a window manager that
+    // refuses may tell nothing.
+    QTimer::singleShot(MillisecondsToCarryOut, window, [this, window, held] {
+        QSize now = SizeOnDisplay(window);
+        if (now.isEmpty() && window->windowHandle())
+            now = window->windowHandle()->geometry().size();
+        if (now == held || !window->isVisible() || window->isMinimized() || m_refusedHolds > 0
+            || !window->windowHandle())
+            return;
+        ++m_refusedHolds;
+        window->hide();
+        // Qt takes the window to be at its size already: the display is
+        // asked all the same.
+        window->windowHandle()->resize(held);
+        window->show();
+    });
+}

@@ -1,0 +1,149 @@
+#!/usr/bin/env bash
+# The window's size and place where the window manager does not keep them:
+# on a bare X server and under i3 (a tiling window manager) another client's
+# resize is undone within a second, and under i3 the window floats, also after
+# the player's tiling toggle; under a window manager that tells the window's
+# frame only 200 ms after it is asked (late_frame_wm) the frame still ends up
+# in the middle of the screen, to a pixel.
+# Usage: tests/e2e/window.sh PATH/TO/Veltarin PATH/TO/late_frame_wm
+# Prints one line per check and exits non-zero if any check failed.
+# Needs Debian's xvfb, i3-wm, xdotool and x11-utils.
+set -u
+
+screen_w=1280
+screen_h=1024
+source "$(dirname "${BASH_SOURCE[0]}")/begin.sh" "${1:-}" e2e_window Xvfb i3 i3-msg xdotool xwininfo xprop timeout
+late_wm=${2:?usage: window.sh PATH/TO/Veltarin PATH/TO/late_frame_wm}
+mkdir -m 700 "$work/runtime"
+client_w=${ClientArea[2]}
+client_h=${ClientArea[3]}
+
+start_game() {
+    env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$work/runtime" "$program" >"$work/game.out" 2>"$work/game.err" &
+    game_pid=$!
+    started+=("$game_pid")
+    wait_for 30 find_window
+}
+stop_game() { kill "$game_pid" 2>/dev/null; wait "$game_pid" 2>/dev/null; }
+
+client_size() { X xwininfo -id "$win" | awk '/^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print w "x" h }'; }
+at_its_size() { [ "$(client_size)" = "${client_w}x${client_h}" ]; }
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+# True if the window is back at its size within a second of the time (in ms)
+# given; sets back_after to the milliseconds it took.
+back_within_a_second() {
+    local since=$1
+    while [ $(($(now_ms) - since)) -le 1000 ]; do
+        at_its_size && { back_after=$(($(now_ms) - since)); return 0; }
+        sleep 0.05
+    done
+    return 1
+}
+
+# resized_back WHERE: another client resizes the window to 500x300 and to
+# 1000x700; each time it must be back at its size within a second.
+resized_back() {
+    local size
+    for size in "500 300" "1000 700"; do
+        wait_for 10 at_its_size
+        # shellcheck disable=SC2086
+        X xdotool windowsize "$win" $size
+        since=$(now_ms)
+        if back_within_a_second "$since"; then
+            pass "$1: resized to ${size/ /x} by another client, back at ${client_w}x${client_h} in $back_after ms"
+        else
+            fail "$1: resized to ${size/ /x} by another client, still $(client_size) a second later"
+        fi
+    done
+}
+
+# --- No window manager ------------------------------------------------------
+
+if start_x && start_game; then
+    resized_back "no window manager"
+    check "no window manager: the game still runs" game_alive
+    stop_game
+else
+    fail "no window manager: the window appears"
+fi
+
+# --- i3 ---------------------------------------------------------------------
+
+# A plain i3 with no bar, reachable by i3-msg on a socket of its own.
+cat >"$work/i3.config" <<EOF
+ipc-socket $work/i3.sock
+font pango:DejaVu Sans 8
+EOF
+i3_up() { i3-msg -s "$work/i3.sock" -t get_version >/dev/null 2>&1; }
+floating() { # the window's container in i3's tree is a floating one
+    i3-msg -s "$work/i3.sock" -t get_tree | python3 -c '
+import json, sys
+def walk(node, floating):
+    if node.get("window") == int(sys.argv[1]):
+        sys.exit(0 if floating else 1)
+    for child in node.get("nodes", []):
+        walk(child, floating)
+    for child in node.get("floating_nodes", []):
+        walk(child, True)
+walk(json.load(sys.stdin), False)
+sys.exit(1)' "$win"
+}
+if start_x && { i3 -c "$work/i3.config" >"$work/i3.log" 2>&1 & started+=("$!"); wait_for 20 i3_up; }; then
+    if start_game; then
+        check "i3: the window floats" wait_for 10 floating
+        check "i3: the window is ${client_w}x${client_h} (is $(client_size))" wait_for 10 at_its_size
+        resized_back "i3"
+        i3-msg -s "$work/i3.sock" "[id=$win] floating toggle" >/dev/null
+        since=$(now_ms)
+        if back_within_a_second "$since" && floating; then
+            pass "i3: the tiling toggle leaves the window floating at ${client_w}x${client_h} in $back_after ms"
+        else
+            fail "i3: the tiling toggle leaves the window floating at ${client_w}x${client_h} (is $(client_size))"
+        fi
+        check "i3: the game still runs" game_alive
+        stop_game
+    else
+        fail "i3: the window appears"
+    fi
+else
+    fail "i3 did not start"
+fi
+
+# --- A window manager that tells the frame 200 ms late ------------------------
+
+frame=(7 5 31 4) # left right top bottom, unlike any frame the game could guess
+if start_x && { "$late_wm" 200 "${frame[@]}" & started+=("$!"); wait_for 20 wm_running; }; then
+    if start_game; then
+        frame_told() { X xprop -id "$win" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '= '; }
+        origin() { X xwininfo -id "$win" | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 } END { print x, y }'; }
+        steady() { local a; a=$(origin); sleep 0.3; [ "$(origin)" = "$a" ]; }
+        if wait_for 10 frame_told && wait_for 10 steady; then
+            read -r cx cy <<<"$(origin)"
+            # Where the frame is, left, top, right and bottom, and how far its
+            # left and top margins to the screen's edge differ from the right
+            # and bottom ones.
+            left=$((cx - frame[0]))
+            top=$((cy - frame[2]))
+            right=$((screen_w - (cx + client_w + frame[1])))
+            bottom=$((screen_h - (cy + client_h + frame[3])))
+            dx=$((left - right))
+            dy=$((top - bottom))
+            check "late frame: the frame is centred within a pixel (left $left, right $right, top $top, bottom $bottom px free)" \
+                [ "${dx#-}" -le 1 -a "${dy#-}" -le 1 ]
+        else
+            fail "late frame: the window manager told the frame and the window stood still"
+        fi
+        stop_game
+    else
+        fail "late frame: the window appears"
+    fi
+else
+    fail "the late window manager did not start"
+fi
+
+if [ $failures -ne 0 ]; then
+    echo "$failures check(s) failed"
+    exit 1
+fi
+echo "all checks passed"
