@@ -33,6 +33,13 @@ QPoint CentredFrame(QSize outer)
             std::max(room.top(), std::min(centred.y(), room.bottom() + 1 - outer.height()))};
 }
 
+// The frame of the old desktop, taken to be the window's until the window
+// manager tells the real one.
+QMargins GuessedFrame()
+{
+    return QMargins(TForm::FrameWidth, TForm::CaptionHeight + TForm::FrameWidth, TForm::FrameWidth, TForm::FrameWidth);
+}
+
 // How long the window manager has to carry out a resize that puts the window
 // back before the window is handed to it anew.
 constexpr int MillisecondsToCarryOut = 200;
@@ -87,7 +94,7 @@ void TForm::Place()
     // in time leaves the frame taken to be the old desktop's; PlaceInFrame
     // corrects the place once the real frame is known, whenever that is.
     const QMargins frame = FrameToCome(window);
-    const QMargins known = frame.isNull() ? QMargins(FrameWidth, CaptionHeight + FrameWidth, FrameWidth, FrameWidth) : frame;
+    const QMargins known = frame.isNull() ? GuessedFrame() : frame;
     QPoint at = CentredFrame(window->size().grownBy(known));
     // A window not made yet is placed by its frame's corner; a made one
     // (asking made it) by its inside, the frame going round it.
@@ -95,8 +102,7 @@ void TForm::Place()
         at += QPoint(known.left(), known.top());
     window->move(at);
     m_placing = frame.isNull();
-    if (m_placing)
-        WatchFrame(window, [this] { PlaceInFrame(); });
+    WatchFrame(window, [this] { PlaceInFrame(); });
 }
 
 void TForm::PlaceInFrame()
@@ -149,8 +155,11 @@ void TForm::HoldSize()
         ++m_refusedHolds;
         window->hide();
         // Qt takes the window to be at its size already: the display is
-        // asked all the same.
-        window->windowHandle()->resize(held);
+        // asked all the same, and for the middle of the screen, where the
+        // window stands once it is framed again.
+        const QPoint inside = CentredFrame(held.grownBy(GuessedFrame())) + QPoint(FrameWidth, CaptionHeight + FrameWidth);
+        window->windowHandle()->setGeometry(QRect(inside, held));
+        m_placing = true;
         window->show();
     });
 }

@@ -14,6 +14,8 @@ packages=(
     # the game's own watch on the X server
     libxcb1-dev
     xvfb openbox xdotool x11-utils imagemagick
+    # a tiling window manager, for the window's size held against it
+    i3-wm
     dbus at-spi2-core python3-pyatspi
     # what a blind player hears: the screen reader, and speech that the
     # Orca test writes to a file; dbus-launch for the tools by hand

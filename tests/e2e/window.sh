@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The window's size and place where the window manager does not keep them:
+# The window's size and place where the window manager does not keep them, and
+# its desktop id:
 # on a bare X server and under i3 (a tiling window manager) another client's
 # resize is undone within a second, and under i3 the window floats, also after
 # the player's tiling toggle; under a window manager that tells the window's
@@ -15,6 +16,8 @@ screen_h=1024
 source "$(dirname "${BASH_SOURCE[0]}")/begin.sh" "${1:-}" e2e_window Xvfb i3 i3-msg xdotool xwininfo xprop timeout
 late_wm=${2:?usage: window.sh PATH/TO/Veltarin PATH/TO/late_frame_wm}
 mkdir -m 700 "$work/runtime"
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+desktop_entry=$(basename "$(ls "$here"/../../resources/*.desktop)" .desktop)
 client_w=${ClientArea[2]}
 client_h=${ClientArea[3]}
 
@@ -61,6 +64,12 @@ resized_back() {
 # --- No window manager ------------------------------------------------------
 
 if start_x && start_game; then
+    # Task bars and desktops match the window to its desktop entry by these.
+    for property in _GTK_APPLICATION_ID _KDE_NET_WM_DESKTOP_FILE; do
+        said=$(X xprop -id "$win" $property)
+        check "$property names the desktop entry $desktop_entry ($said)" \
+            grep -q "= \"$desktop_entry\"\$" <<<"$said"
+    done
     resized_back "no window manager"
     check "no window manager: the game still runs" game_alive
     stop_game
