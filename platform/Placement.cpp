@@ -142,14 +142,13 @@ void TForm::HoldSize()
     // tile's size, whatever the window asks; handed to it anew, the window
     // floats again, as a window of fixed size does there. Once: a window
     // manager that tiles it again is left to do so.
-    // The display is asked for the size, as Qt takes the size it asked for
+    // The X display is asked for the size, as Qt takes the size it asked for
     // to be the window's until told otherwise, and a window manager that
-    // refuses may tell nothing.
+    // refuses may tell nothing. (On Wayland the desktop has the last word on
+    // the size, and the window is left as it is.)
     QTimer::singleShot(MillisecondsToCarryOut, window, [this, window, held] {
-        QSize now = SizeOnDisplay(window);
-        if (now.isEmpty() && window->windowHandle())
-            now = window->windowHandle()->geometry().size();
-        if (now == held || !window->isVisible() || window->isMinimized() || m_refusedHolds > 0
+        const QSize now = SizeOnDisplay(window);
+        if (now.isEmpty() || now == held || !window->isVisible() || window->isMinimized() || m_refusedHolds > 0
             || !window->windowHandle())
             return;
         ++m_refusedHolds;
