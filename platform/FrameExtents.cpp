@@ -158,11 +158,10 @@ private:
     std::function<void()> m_told;
 };
 
-void SetText(xcb_connection_t* x, xcb_window_t window, const char* property, xcb_atom_t type, const QByteArray& text)
+void SetText(xcb_connection_t* x, xcb_window_t window, xcb_atom_t property, xcb_atom_t type, const QByteArray& text)
 {
-    const xcb_atom_t atom = AtomOf(x, Intern(x, property));
-    if (atom)
-        xcb_change_property(x, XCB_PROP_MODE_REPLACE, window, atom, type, 8, uint32_t(text.size()), text.constData());
+    if (property)
+        xcb_change_property(x, XCB_PROP_MODE_REPLACE, window, property, type, 8, uint32_t(text.size()), text.constData());
 }
 
 } // namespace
@@ -196,9 +195,13 @@ void SetDesktopId(QWidget* window)
     if (!x || id.isEmpty())
         return;
     const auto w = xcb_window_t(window->winId());
-    const xcb_atom_t utf8 = AtomOf(x, Intern(x, "UTF8_STRING"));
-    SetText(x, w, "_GTK_APPLICATION_ID", utf8, id);
-    SetText(x, w, "_KDE_NET_WM_DESKTOP_FILE", utf8, id);
+    // The three names asked at once: one wait for the display, not three.
+    const auto utf8Cookie = Intern(x, "UTF8_STRING");
+    const auto gtkCookie = Intern(x, "_GTK_APPLICATION_ID");
+    const auto kdeCookie = Intern(x, "_KDE_NET_WM_DESKTOP_FILE");
+    const xcb_atom_t utf8 = AtomOf(x, utf8Cookie);
+    SetText(x, w, AtomOf(x, gtkCookie), utf8, id);
+    SetText(x, w, AtomOf(x, kdeCookie), utf8, id);
 }
 
 void SendToDisplayNow()
