@@ -161,7 +161,8 @@ private:
 void SetText(xcb_connection_t* x, xcb_window_t window, xcb_atom_t property, xcb_atom_t type, const QByteArray& text)
 {
     if (property)
-        xcb_change_property(x, XCB_PROP_MODE_REPLACE, window, property, type, 8, uint32_t(text.size()), text.constData());
+        xcb_change_property(x, XCB_PROP_MODE_REPLACE, window, property, type, 8, uint32_t(text.size()),
+                            text.constData());
 }
 
 } // namespace

@@ -141,11 +141,10 @@ void TForm::HoldSize()
     // A tiling window manager that has tiled the window keeps it at the
     // tile's size, whatever the window asks; handed to it anew, the window
     // floats again, as a window of fixed size does there. Once: a window
-    // manager that tiles it again is left to do so.
-    // The X display is asked for the size, as Qt takes the size it asked for
-    // to be the window's until told otherwise, and a window manager that
-    // refuses may tell nothing. (On Wayland the desktop has the last word on
-    // the size, and the window is left as it is.)
+    // manager that tiles it again is left to do so. The X display is asked
+    // for the size, as Qt takes the size it asked for to be the window's
+    // until told otherwise, and a window manager that refuses may tell
+    // nothing. (On Wayland the desktop has the last word on the size.)
     QTimer::singleShot(MillisecondsToCarryOut, window, [this, window, held] {
         const QSize now = SizeOnDisplay(window);
         if (now.isEmpty() || now == held || !window->isVisible() || window->isMinimized() || m_refusedHolds > 0
@@ -156,7 +155,8 @@ void TForm::HoldSize()
         // Qt takes the window to be at its size already: the display is
         // asked all the same, and for the middle of the screen, where the
         // window stands once it is framed again.
-        const QPoint inside = CentredFrame(held.grownBy(GuessedFrame())) + QPoint(FrameWidth, CaptionHeight + FrameWidth);
+        const QMargins frame = GuessedFrame();
+        const QPoint inside = CentredFrame(held.grownBy(frame)) + QPoint(frame.left(), frame.top());
         window->windowHandle()->setGeometry(QRect(inside, held));
         m_placing = true;
         window->show();
