@@ -145,12 +145,19 @@ field() { dpkg-deb -f "$deb" "$1"; }
 check "Package veltarin, Version $version, Architecture amd64, Section games" \
     [ "$(field Package) $(field Version) $(field Architecture) $(field Section)" = "veltarin $version amd64 games" ]
 depends=$(field Depends)
-depends_on() { # the package name as a whole item of Depends
-    tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//' | grep -qx "$1"
+depends_on() { # the package name (an extended regular expression) as a whole item of Depends
+    tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//' | grep -qxE "$1"
 }
-for dep in fonts-liberation2 qt6-qpa-plugins libqt6widgets6 libqt6gui6 libqt6core6 libc6; do
+# Qt's core library is libqt6core6t64 from Debian 13 on (the 64-bit time_t
+# transition renamed it).
+for dep in qt6-qpa-plugins libqt6widgets6 libqt6gui6 'libqt6core6(t64)?' libc6; do
     check "Depends names $dep" depends_on "$dep"
 done
+# The Liberation 2 faces: in fonts-liberation from Debian 13 on, in
+# fonts-liberation2 on Debian 12 (where fonts-liberation holds the old 1.x
+# faces, and later a transitional package).
+fonts='fonts-liberation (>= 1:2) | fonts-liberation2'
+check "Depends names $fonts" grep -qF "$fonts" <<<"$depends"
 check "the Qt libraries come with versions from dpkg-shlibdeps ($depends)" \
     grep -q 'libqt6widgets6 (>= [0-9]' <<<"$depends"
 
