@@ -29,6 +29,9 @@
 # it lives in a mount and process namespace of its own, so however the run
 # ends (an error, Ctrl-C, a kill) its mounts and processes end with it.
 #
+# DEB_BUILD_OPTIONS reaches the package build (nocheck leaves the tests out);
+# nothing else of the caller's environment reaches inside.
+#
 # Needs root, debootstrap and util-linux's unshare (scripts/setup.sh installs
 # them). VELTARIN_MIRROR chooses another mirror than http://deb.debian.org/debian.
 # Prints what it does, the inner command's output as it comes, and one line
@@ -185,10 +188,11 @@ out=/build
 mkdir -p "$root$out"
 chown -R 65534:65534 "$root$out" "$root$src"
 nobody=65534
-say "dpkg-buildpackage -us -uc with the unit tests, as nobody, without network"
+say "dpkg-buildpackage -us -uc, as nobody, without network${DEB_BUILD_OPTIONS:+, DEB_BUILD_OPTIONS=$DEB_BUILD_OPTIONS}"
 start=$SECONDS
 version=$(chroot "$root" dpkg-parsechangelog -l "$src/debian/changelog" -S Version)
-if ! in_chroot --offline --user "$nobody" bash "$src/scripts/build-deb.sh" "$src" "$out" "veltarin-$version" -us -uc \
+if ! in_chroot --offline --user "$nobody" DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:-}" \
+    bash "$src/scripts/build-deb.sh" "$src" "$out" "veltarin-$version" -us -uc \
     >"$run/build.log" 2>&1; then
     grep -E '^[0-9]+% tests passed|^\s+[0-9]+ - ' "$run/build.log" | sed 's/^/    /'
     tail -n 15 "$run/build.log" | sed 's/^/    /'
@@ -202,7 +206,12 @@ lintian_version=$(in_chroot lintian --version)
 in_chroot lintian --fail-on none --pedantic --display-info --display-experimental --show-overrides "$changes" \
     >"$run/lintian.out" 2>&1 || die "lintian did not run (exit code $?)"
 sed 's/^/    /' "$run/lintian.out"
-if grep -E '^[EWIPX]: ' "$run/lintian.out" >/dev/null; then
-    die "$lintian_version (pedantic) reports tags on $release_name that debian/ does not override (above)"
+# shellcheck source=../tests/packaging/lintian-tags.sh
+source "$source_dir/tests/packaging/lintian-tags.sh"
+if [ -n "$(unexpected_lintian_tags "$run/lintian.out")" ]; then
+    keep "$run/lintian.out"
+    die "$lintian_version (pedantic) reports tags on $release_name that debian/ does not override:" \
+        "$(unexpected_lintian_tags "$run/lintian.out" | tr '\n' ';')"
 fi
-say "$lintian_version (pedantic, info, experimental) is silent but for the overrides above, on $release_name"
+say "$lintian_version (pedantic, info, experimental) reports nothing on $release_name but what is above:" \
+    "overrides (O:) and what tests/packaging/lintian-tags.sh accepts, and says why"

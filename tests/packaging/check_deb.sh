@@ -125,15 +125,21 @@ fi
 # --- lintian --------------------------------------------------------------------
 
 # Tags that debian/source/lintian-overrides or the package's overrides explain
-# are not shown; everything else is a failure.
+# are not shown; everything else is a failure, but the traces that one
+# debian/ for several releases leaves on the older lintians
+# (tests/packaging/lintian-tags.sh).
+# shellcheck source=lintian-tags.sh
+source "$here/lintian-tags.sh"
 lintian --fail-on none --display-info --display-experimental --pedantic "$one/veltarin_${version}_amd64.changes" >"$work/lintian.out" 2>&1
 lintian_rc=$?
-tags=$(grep -E '^[EWIPXO]: ' "$work/lintian.out")
+tags=$(unexpected_lintian_tags "$work/lintian.out")
+known=$(grep -E '^[EWIPX]: ' "$work/lintian.out" | grep -vxF -f <(echo "$tags"))
 if [ $lintian_rc -ne 0 ]; then
     fail "lintian ran (exit code $lintian_rc)"
     tail -n 5 "$work/lintian.out" | sed 's/^/    /'
 elif [ -z "$tags" ]; then
-    pass "lintian (pedantic, info, experimental) reports nothing on the source and binary packages"
+    pass "$(lintian --version) (pedantic, info, experimental) reports nothing on the source and binary packages" \
+        "${known:+but what one debian/ for older releases leaves: $(tr '\n' ';' <<<"$known")}"
 else
     fail "lintian reports:"
     sed 's/^/    /' <<<"$tags"
