@@ -56,7 +56,7 @@ die() { echo "FAIL: $*" >&2; exit 1; }
 
 if [ -z "$inside" ]; then
     [ "$(id -u)" -eq 0 ] || die "check-release.sh makes chroots and mounts file systems: run it as root"
-    for tool in debootstrap unshare chroot ip flock; do
+    for tool in debootstrap unshare setpriv chroot ip flock; do
         command -v "$tool" >/dev/null || die "$tool is missing (scripts/setup.sh installs it)"
     done
     source_dir=$(cd "$(dirname "$0")/.." && pwd)
@@ -86,6 +86,9 @@ if [ -z "$inside" ]; then
         say "the $release base took $((SECONDS - start)) s"
     fi
 
+    # A run killed outright leaves its folder (never a mount: those were in
+    # its own namespace); with the lock held, no other run uses one.
+    rm -rf "$cache/run-$release".*
     run=$(mktemp -d "$cache/run-$release.XXXXXX")
     trap 'rm -rf "$run"' EXIT
     mkdir -p "$cache/$release-apt/archives/partial" "$cache/$release-apt/lists/partial"
@@ -93,9 +96,17 @@ if [ -z "$inside" ]; then
     logs=$source_dir/build/release-$release
     rm -rf "$logs"
     export release mode source_dir cache base run mirror logs
-    # --kill-child: if this script is killed, everything inside goes too.
-    unshare --mount --propagation private --pid --fork --kill-child "$0" --inside
-    exit $?
+    # The run in namespaces of its own: when their first process ends, every
+    # other process in them is killed and the mounts go. It dies with this
+    # script, however that ends (--pdeathsig; --kill-child passes it on);
+    # Ctrl-C or a kill of this script kills it at once.
+    setpriv --pdeathsig KILL unshare --mount --propagation private --pid --fork --kill-child "$0" --inside &
+    inner=$!
+    trap 'kill -KILL $inner 2>/dev/null; wait $inner || true; echo "FAIL: check-release.sh $release $mode was stopped" >&2; exit 1' \
+        INT TERM HUP
+    rc=0
+    wait $inner || rc=$?
+    exit $rc
 fi
 
 # --- Inside the namespaces: the chroot ----------------------------------------
