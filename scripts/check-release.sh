@@ -37,6 +37,9 @@
 # Prints what it does, the inner command's output as it comes, and one line
 # saying what failed; exits non-zero if anything did.
 set -euo pipefail
+# The whole script is one block, read before it runs: a run that takes an
+# hour must not read the rest of a file changed meanwhile.
+{
 usage="usage: check-release.sh RELEASE [test|package]"
 
 if [ "${1:-}" = --inside ]; then
@@ -226,3 +229,5 @@ if [ -n "$(unexpected_lintian_tags "$run/lintian.out")" ]; then
 fi
 say "$lintian_version (pedantic, info, experimental) reports nothing on $release_name but what is above:" \
     "overrides (O:) and what tests/packaging/lintian-tags.sh accepts, and says why"
+exit 0
+}
