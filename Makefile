@@ -14,11 +14,19 @@
 #                the tree: veltarin_<version>_amd64.deb lands in build/deb
 # make autopkgtest  builds the package, installs it, plays the installed game
 #                (debian/tests), then purges it; needs root and apt
+# make check-release RELEASE=trixie
+#                the test command in a clean chroot of a Debian release (trixie
+#                by default; bookworm, sid …), made once with debootstrap and
+#                kept in /var/cache/veltarin-chroots (scripts/check-release.sh;
+#                as root)
+# make check-release-package RELEASE=sid
+#                the package built there as Debian builds it, with its unit
+#                tests, and that release's lintian --pedantic
 
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup build run unit test check-all bench package autopkgtest clean
+.PHONY: all setup build run unit test check-all bench package autopkgtest check-release check-release-package clean
 
 all: build
 
@@ -55,6 +63,14 @@ package: setup
 
 autopkgtest: package
 	tests/packaging/autopkgtest.sh $(DEB) .
+
+RELEASE ?= trixie
+
+check-release:
+	scripts/check-release.sh $(RELEASE)
+
+check-release-package:
+	scripts/check-release.sh $(RELEASE) package
 
 clean:
 	rm -rf $(BUILD)

@@ -33,6 +33,9 @@ packages=(
     qt6-wayland weston xwayland
     # the start-up test holds the game where Qt asks about the screen
     gdb
+    # clean chroots of other Debian releases: make check-release, and CI's
+    # pass on Debian 13
+    debootstrap
 )
 
 missing=()

@@ -12,6 +12,9 @@
 # - the whole suite once more, built with AddressSanitizer and
 #   UndefinedBehaviorSanitizer in build-asan: the first report of either (a
 #   leak included) fails the run.
+# Where CI is set, last, the test command once more on Debian 13, in a clean
+# chroot made with debootstrap (scripts/check-release.sh trixie, as make
+# check-release does).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ -n "${CI:-}" ]; then
@@ -23,7 +26,8 @@ make test
 if [ -z "${VELTARIN_CHECK_ALL:-}" ]; then
     echo "SKIPPED: the second package build and its comparison, the autopkgtest of the installed package (which" \
         "installs and purges it) and the whole suite again under the sanitizers: they run where CI is set, or by" \
-        "make check-all."
+        "make check-all; the test command on Debian 13 in a clean chroot: it runs where CI is set, or by" \
+        "make check-release."
     exit 0
 fi
 
@@ -42,8 +46,14 @@ cmake --build "$sanitized" -j "$(nproc)"
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS=suppressions=$PWD/scripts/suppressions/lsan.supp:print_suppressions=0
-cd "$sanitized"
 echo "The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer:"
 # The package check packs the program it finds; a package of the instrumented
 # build would tell nothing new.
-ctest --output-on-failure -LE package
+(cd "$sanitized" && ctest --output-on-failure -LE package)
+
+if [ -z "${CI:-}" ]; then
+    echo "SKIPPED: the test command on Debian 13 in a clean chroot: it runs where CI is set, or by make check-release."
+    exit 0
+fi
+echo "The test command once more on Debian 13, in a clean chroot:"
+scripts/check-release.sh trixie

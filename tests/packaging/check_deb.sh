@@ -125,15 +125,21 @@ fi
 # --- lintian --------------------------------------------------------------------
 
 # Tags that debian/source/lintian-overrides or the package's overrides explain
-# are not shown; everything else is a failure.
+# are not shown; everything else is a failure, but the traces that one
+# debian/ for several releases leaves on the older lintians
+# (tests/packaging/lintian-tags.sh).
+# shellcheck source=lintian-tags.sh
+source "$here/lintian-tags.sh"
 lintian --fail-on none --display-info --display-experimental --pedantic "$one/veltarin_${version}_amd64.changes" >"$work/lintian.out" 2>&1
 lintian_rc=$?
-tags=$(grep -E '^[EWIPXO]: ' "$work/lintian.out")
+tags=$(unexpected_lintian_tags "$work/lintian.out")
+known=$(grep -E '^[EWIPX]: ' "$work/lintian.out" | grep -vxF -f <(echo "$tags"))
 if [ $lintian_rc -ne 0 ]; then
     fail "lintian ran (exit code $lintian_rc)"
     tail -n 5 "$work/lintian.out" | sed 's/^/    /'
 elif [ -z "$tags" ]; then
-    pass "lintian (pedantic, info, experimental) reports nothing on the source and binary packages"
+    pass "$(lintian --version) (pedantic, info, experimental) reports nothing on the source and binary packages" \
+        "${known:+but what one debian/ for older releases leaves: $(tr '\n' ';' <<<"$known")}"
 else
     fail "lintian reports:"
     sed 's/^/    /' <<<"$tags"
@@ -145,12 +151,19 @@ field() { dpkg-deb -f "$deb" "$1"; }
 check "Package veltarin, Version $version, Architecture amd64, Section games" \
     [ "$(field Package) $(field Version) $(field Architecture) $(field Section)" = "veltarin $version amd64 games" ]
 depends=$(field Depends)
-depends_on() { # the package name as a whole item of Depends
-    tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//' | grep -qx "$1"
+depends_on() { # the package name (an extended regular expression) as a whole item of Depends
+    tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//' | grep -qxE "$1"
 }
-for dep in fonts-liberation2 qt6-qpa-plugins libqt6widgets6 libqt6gui6 libqt6core6 libc6; do
+# Qt's core library is libqt6core6t64 from Debian 13 on (the 64-bit time_t
+# transition renamed it).
+for dep in qt6-qpa-plugins libqt6widgets6 libqt6gui6 'libqt6core6(t64)?' libc6; do
     check "Depends names $dep" depends_on "$dep"
 done
+# The Liberation 2 faces: in fonts-liberation from Debian 13 on, in
+# fonts-liberation2 on Debian 12 (where fonts-liberation holds the old 1.x
+# faces, and later a transitional package).
+fonts='fonts-liberation (>= 1:2) | fonts-liberation2'
+check "Depends names $fonts" grep -qF "$fonts" <<<"$depends"
 check "the Qt libraries come with versions from dpkg-shlibdeps ($depends)" \
     grep -q 'libqt6widgets6 (>= [0-9]' <<<"$depends"
 

@@ -23,7 +23,7 @@ blue="0,0,255" green="0,255,0" trunk="128,0,0"
 
 # check_design NAME PNG SIZE
 check_design() {
-    local name=$1 png=$2 n=$3 size colours mirror px rgb problems=""
+    local name=$1 png=$2 n=$3 size colours opaque mirror px rgb problems=""
     size=$(identify -format '%wx%h' "$png" 2>/dev/null)
     [ "$size" = "${n}x${n}" ] || { fail "$name is ${n}x${n} (is ${size:-unreadable})"; return; }
 
@@ -33,7 +33,9 @@ check_design() {
     colours=$(cut -d' ' -f2 "$work/pixels" | sort -u | tr '\n' ' ')
     [ "$colours" = "$blue $green $trunk " ] \
         || problems+=" $(wc -w <<<"$colours") colours (${colours:0:48}...), not just blue, green and dark red;"
-    [ "$(identify -format '%[opaque]' "$png" 2>/dev/null)" = true ] || problems+=" not opaque;"
+    # ImageMagick says True or true, by its version.
+    opaque=$(identify -format '%[opaque]' "$png" 2>/dev/null)
+    [ "${opaque,,}" = true ] || problems+=" not opaque;"
 
     # Mirrored left to right with green and blue swapped, it is itself.
     convert "$png" -alpha off -flop -separate -swap 1,2 -combine "$work/mirror.png"
