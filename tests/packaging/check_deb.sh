@@ -133,7 +133,8 @@ source "$here/lintian-tags.sh"
 lintian --fail-on none --display-info --display-experimental --pedantic "$one/veltarin_${version}_amd64.changes" >"$work/lintian.out" 2>&1
 lintian_rc=$?
 tags=$(unexpected_lintian_tags "$work/lintian.out")
-known=$(grep -E '^[EWIPX]: ' "$work/lintian.out" | grep -vxF -f <(echo "$tags"))
+# With no unexpected tag, every tag shown is one of those.
+known=$(grep -E '^[EWIPX]: ' "$work/lintian.out")
 if [ $lintian_rc -ne 0 ]; then
     fail "lintian ran (exit code $lintian_rc)"
     tail -n 5 "$work/lintian.out" | sed 's/^/    /'

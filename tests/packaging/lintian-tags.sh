@@ -15,8 +15,10 @@
 #   Rules-Requires-Root as binary-targets (a build under fakeroot, which
 #   build-essential lacks) and gives the package no Priority, and Debian 12's
 #   lintian then wants one;
-# - Debian 12's lintian knows the Debian Policy up to 4.6.2 and calls the
-#   package's later Standards-Version newer than it knows.
+# - the Standards-Version is 4.7.2, the newest Debian 13's lintian knows
+#   (a later one it would call newer than it knows): Debian 12's lintian
+#   knows the Debian Policy up to 4.6.2 and calls 4.7.2 newer than it knows,
+#   unstable's knows later ones and calls 4.7.2 out of date.
 # An override in debian/ would not do: the older lintians call an override of
 # a tag they do not know an error (alien-tag), and one they do not issue an
 # unused-override.
@@ -24,5 +26,6 @@ unexpected_lintian_tags() {
     grep -E '^[EWIPX]: ' "$1" \
         | grep -vE '^P: veltarin source: package-uses-old-debhelper-compat-version 13( |$)' \
         | grep -vE '^P: veltarin source: redundant-(priority-optional|rules-requires-root-no)-field( |$)' \
-        | grep -vE '^W: veltarin source: newer-standards-version [0-9.]+ \(current is 4\.6\.[0-9]+\)$' || true
+        | grep -vE '^W: veltarin source: newer-standards-version 4\.7\.2 \(current is 4\.6\.[0-9]+\)$' \
+        | grep -vE '^I: veltarin source: out-of-date-standards-version 4\.7\.2 ' || true
 }
