@@ -172,7 +172,9 @@ started+=("$game_pid")
 
 # --- The game, by keyboard --------------------------------------------------------
 
-if hear 30 "Вельтарин 2000 frame.*Выход push button"; then
+# Orca names a push button "push button" where at-spi2-core is older than
+# 2.56 (Debian 12) and "button" from then on (Debian 13).
+if hear 30 "Вельтарин 2000 frame.*Выход (push )?button"; then
     pass "at start Orca reads the window and \"Выход\": \"$said\""
 else
     fail "at start Orca read: \"$said\""
@@ -180,7 +182,7 @@ else
 fi
 quiet
 
-step_hears "Tab, Tab reaches the lower picture, read as \"Бега\"" "Бега push button" 10 Tab Tab
+step_hears "Tab, Tab reaches the lower picture, read as \"Бега\"" "Бега (push )?button" 10 Tab Tab
 quiet
 step_hears "\"Бега\" opens the race screen: Orca says so, and the first lane's option says what it chooses" \
     "notification Беговая дорожка: олени на старте.*|выбрать оленя на дорожке 1" 10 space
@@ -200,7 +202,7 @@ step_hears "Tab into the stakes: the group \"Сделай ставку\" with th
 quiet
 step_hears "Down chooses the stake 100" "100\\. .*selected radio button" 10 Down
 quiet
-step_hears "Shift+Tab twice reaches \"Марш\"" "Марш push button" 10 shift+Tab shift+Tab
+step_hears "Shift+Tab twice reaches \"Марш\"" "Марш (push )?button" 10 shift+Tab shift+Tab
 quiet
 
 # "Марш": the race runs, and while the deer are on their way the helper asks
@@ -217,7 +219,7 @@ key space
 wait_for 5 heard_since "$went" "notification Побежали"
 asked=$(now)
 key KP_Enter
-wait_for 5 heard_since "$asked" "Марш push button"
+wait_for 5 heard_since "$asked" "Марш (push )?button"
 reviewed=$(now)
 key KP_Up
 wait "$probe_pid"
@@ -230,7 +232,7 @@ fi
 shown=$(sed -n 's/^places-shown //p' "$work/probe.out")
 off=$(heard_at "$went" "notification Побежали")
 leads=$(heard_at "$went" "notification Впереди олень [1-7]")
-answered=$(heard_at "$asked" "Марш push button")
+answered=$(heard_at "$asked" "Марш (push )?button")
 # Orca's review reads the line of "Марш", with the payout rule beside it.
 line=$(heard_at "$reviewed" "ставка x 2 Марш")
 check "the start is heard while the deer run, before the places show (said at ${off:-never}, places at ${shown:-never})" \
@@ -285,7 +287,7 @@ key Down
 wait_for 5 lanes_are "checked=1 focused=1"
 check "Down on lane 7 goes round to lane 1 and chooses it ($(lanes))" lanes_are "checked=1 focused=1"
 quiet
-step_hears "Tab, Tab goes back to \"Марш\"" "Марш push button" 10 Tab Tab
+step_hears "Tab, Tab goes back to \"Марш\"" "Марш (push )?button" 10 Tab Tab
 quiet
 
 # Flat review, line by line from the top: the wallet is there, no deer reads
@@ -312,14 +314,14 @@ quiet
 step_hears "\"Марш\" again without lining up: the refusal is read as an alert" \
     "alert Information.*Верните оленей на старт.*Настарт/Внимание" 15 space
 quiet
-step_hears "Enter dismisses it and the focus is back on \"Марш\"" "Марш push button" 10 Return
+step_hears "Enter dismisses it and the focus is back on \"Марш\"" "Марш (push )?button" 10 Return
 quiet
 step_hears "\"Настарт/Внимание\" puts the deer back, and Orca says so" \
     "notification Беговая дорожка: олени на старте" 15 shift+Tab space
 quiet
 step_hears "\"Закрыть\" closes the race screen, and Orca says so; the focus goes on to \"Выход\"" \
     "notification Дорожка закрыта, начальный экран" 15 Tab Tab space
-check "the focus went on to \"Выход\"" grep -q "Выход push button" <<<"$said"
+check "the focus went on to \"Выход\"" grep -Eq "Выход (push )?button" <<<"$said"
 quiet
 mark
 key Return
