@@ -204,7 +204,12 @@ void PaintShape(QPainter& p, const QRect& r, const QColor& brush, Brush style, Q
         p.setBrushOrigin(-origin);
         p.fillRect(inside, QBrush(brush, Qt::BDiagPattern));
     }
-    qDrawPlainRect(&p, r, DarkShadow);
+    // The outline as four filled lines: Qt 6.8 draws qDrawPlainRect's lines
+    // a device pixel to the left at a scale of 1.5, over the colour inside.
+    HLine(p, r.left(), r.right(), r.top(), DarkShadow);
+    HLine(p, r.left(), r.right(), r.bottom(), DarkShadow);
+    VLine(p, r.left(), r.top(), r.bottom(), DarkShadow);
+    VLine(p, r.right(), r.top(), r.bottom(), DarkShadow);
 }
 
 QFont FittingFont(QFont font, const QString& text, int room)

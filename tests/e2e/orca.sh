@@ -50,6 +50,10 @@ LanguageDefaultModule "en" "textfile"
 AudioOutputMethod "alsa"
 AudioALSADevice "null"
 CONF
+# The module writes what it is given as UTF-8 for each language it knows and
+# as Latin-1 for any other, every Cyrillic letter a "?". Orca 48 asks for the
+# language of the locale, here C.UTF-8's "c" (Orca 43 asked for "ru" or "en");
+# a real speech module is given UTF-8 whatever the language.
 cat >"$XDG_CONFIG_HOME/speech-dispatcher/modules/textfile.conf" <<CONF
 Debug 0
 GenericExecuteSynth "printf '%s\\\\n' \\'\$DATA\\' >> $speech"
@@ -59,6 +63,7 @@ GenericPunctMost " "
 GenericPunctAll " "
 GenericLanguage "ru" "ru" "utf-8"
 GenericLanguage "en" "en" "utf-8"
+GenericLanguage "c" "c" "utf-8"
 AddVoice "ru" "MALE1" "ru"
 AddVoice "en" "MALE1" "en"
 DefaultVoice "ru"
