@@ -178,7 +178,10 @@ started+=("$game_pid")
 # --- The game, by keyboard --------------------------------------------------------
 
 # Orca names a push button "push button" where at-spi2-core is older than
-# 2.56 (Debian 12) and "button" from then on (Debian 13).
+# 2.56 (Debian 12) and "button" from then on (Debian 13); Orca 48 puts no
+# stop after an option's name ("100 selected radio button"), and its "where
+# am I" says a little more (heard as "r.") between a button and its
+# description.
 if hear 30 "Вельтарин 2000 frame.*Выход (push )?button"; then
     pass "at start Orca reads the window and \"Выход\": \"$said\""
 else
@@ -203,9 +206,9 @@ quiet
 step_hears "Space chooses lane 1" "selected" 10 space
 quiet
 step_hears "Tab into the stakes: the group \"Сделай ставку\" with the wallet, then the option" \
-    "Сделай ставку\\. В кошельке: 5000 panel.* 0\\. .*selected radio button" 15 Tab Tab Tab Tab
+    "Сделай ставку\\. В кошельке: 5000 panel.* 0\\.? .*selected radio button" 15 Tab Tab Tab Tab
 quiet
-step_hears "Down chooses the stake 100" "100\\. .*selected radio button" 10 Down
+step_hears "Down chooses the stake 100" "100\\.? .*selected radio button" 10 Down
 quiet
 step_hears "Shift+Tab twice reaches \"Марш\"" "Марш (push )?button" 10 shift+Tab shift+Tab
 quiet
@@ -272,7 +275,7 @@ quiet
 # The standing, a key away: "where am I" on "Марш" (where the review key left
 # the focus) tells the result again; the chosen deer's option tells its place.
 step_hears "after the race \"where am I\" on \"Марш\" tells the result with the wallet" \
-    "Марш push button Олень 1 пришёл $place_word\\. Выигрыш: -?[0-9]+\\. В кошельке: $wallet\\." 10 KP_Enter
+    "Марш (push )?button.* Олень 1 пришёл $place_word\\. Выигрыш: -?[0-9]+\\. В кошельке: $wallet\\." 10 KP_Enter
 timeout 20 /usr/bin/python3 "$here/orca_probe.py" "$game_pid" focus >"$work/focus.out" 2>&1
 check "the review key pressed during the race left the focus on \"Марш\" (focus: $(cat "$work/focus.out"))" \
     grep -qx "Марш" "$work/focus.out"
