@@ -110,21 +110,25 @@ void SetUpClassicLook(const String& title, const TAppIdentity& identity)
     const QByteArray file = qgetenv("FONTCONFIG_FILE");
     const String configuration =
         file.isEmpty() ? String("the machine's font configuration") : "FONTCONFIG_FILE " + file.toStdString();
-    const String pinned = Fonts::PinnedFolder;
+    const String package = Fonts::Package;
     const auto tell = [&](const String& line) { std::fputs((identity.Name + ": " + line + "\n").c_str(), stderr); };
-    if (!Fonts::AnyConfigured())
+    if (!Fonts::AnyConfigured()) {
         tell("no fonts are configured (" + configuration + " lists none), so every text shows as empty boxes");
-    else if (!Fonts::HasCyrillic() && Fonts::PackageInstalled())
-        tell("no font that " + configuration + " lists has Cyrillic letters, so every text shows as empty boxes "
-             "(fonts-liberation2 has them, in " + pinned + ")");
-    else if (!Fonts::HasCyrillic())
-        tell("no installed font has Cyrillic letters, so every text shows as empty boxes "
-             "(apt-get install fonts-liberation2)");
-    else if (!Fonts::Installed() && Fonts::PackageInstalled())
-        tell(configuration + " leaves out the Liberation fonts of fonts-liberation2 (in " + pinned
-             + "); texts will look different");
-    else if (!Fonts::Installed())
-        tell("the Liberation fonts are missing (apt-get install fonts-liberation2); texts will look different");
+    } else if (!Fonts::HasCyrillic()) {
+        const String folder = Fonts::MachineFolder();
+        if (!folder.empty())
+            tell("no font that " + configuration + " lists has Cyrillic letters, so every text shows as empty boxes "
+                 "(the Liberation fonts have them, in " + folder + ")");
+        else
+            tell("no installed font has Cyrillic letters, so every text shows as empty boxes "
+                 "(apt-get install " + package + ")");
+    } else if (!Fonts::Installed()) {
+        const String folder = Fonts::MachineFolder();
+        if (!folder.empty())
+            tell(configuration + " leaves out the Liberation fonts (in " + folder + "); texts will look different");
+        else
+            tell("the Liberation fonts are missing (apt-get install " + package + "); texts will look different");
+    }
 }
 
 void TApplication::Initialize(int& argc, char** argv, const TAppIdentity& identity)

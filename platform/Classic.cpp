@@ -4,7 +4,10 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QHash>
 #include <QPainter>
+#include <QProxyStyle>
+#include <QRawFont>
 #include <QStyleFactory>
 #include <qdrawutil.h>
 
@@ -29,12 +32,72 @@ void VLine(QPainter& p, int x, int y1, int y2, const QColor& c)
     p.fillRect(QRect(QPoint(x, y1), QPoint(x, y2)), c);
 }
 
+// A line of text as the old desktop measured it: the face's ascent and
+// descent for Windows (usWinAscent and usWinDescent of its OS/2 table) at the
+// font's size, each rounded up to whole pixels. Qt rounds its own metrics
+// from version to version differently (up in 6.4, to the nearest in 6.8),
+// which would move every text by a pixel and change the labels' heights.
+struct Line {
+    int ascent;
+    int descent;
+};
+
+Line LineOf(const QFont& font)
+{
+    // Asked for each text that is measured or drawn, of a handful of fonts.
+    static QHash<QString, Line> known;
+    const QString key = font.key();
+    if (const auto found = known.constFind(key); found != known.constEnd())
+        return *found;
+    Line line;
+    const QRawFont raw = QRawFont::fromFont(font);
+    const QByteArray os2 = raw.fontTable("OS/2");
+    const qreal units = raw.unitsPerEm();
+    if (os2.size() >= 78 && units > 0) {
+        const auto at = [&os2](int offset) { return int(uchar(os2[offset])) << 8 | int(uchar(os2[offset + 1])); };
+        const qreal pixels = raw.pixelSize();
+        line = {int(std::ceil(at(74) * pixels / units)), int(std::ceil(at(76) * pixels / units))};
+    } else {
+        const QFontMetricsF metrics(font);
+        line = {int(std::ceil(metrics.ascent())), int(std::ceil(metrics.descent()))};
+    }
+    known.insert(key, line);
+    return line;
+}
+
+// Qt's Windows style, with the captions of push buttons and option buttons
+// centred as the old desktop centred them: the line's height as above,
+// centred in whole pixels (half a pixel left over goes below), the text on
+// the line's baseline. Qt centres its own line height, whose half pixel Qt
+// 6.8 (rounding the metrics) turns into a caption one pixel lower.
+class ClassicStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
+                      const QString& text, QPalette::ColorRole role) const override
+    {
+        if (!(flags & Qt::AlignVCenter) || text.isEmpty()) {
+            QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, role);
+            return;
+        }
+        const Line line = LineOf(painter->font());
+        const int top = rect.top() + (rect.height() - line.ascent - line.descent) / 2;
+        // Qt sets a line's baseline its own ascent below the top.
+        const int qtAscent = int(std::lround(QFontMetricsF(painter->font()).ascent()));
+        QRect placed = rect;
+        placed.setTop(top + line.ascent - qtAscent);
+        QProxyStyle::drawItemText(painter, placed, (flags & ~Qt::AlignVertical_Mask) | Qt::AlignTop, palette, enabled,
+                                  text, role);
+    }
+};
+
 } // namespace
 
 void SetUpApplication()
 {
     Fonts::Pin();
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+    QApplication::setStyle(new ClassicStyle(QStyleFactory::create(QStringLiteral("Windows"))));
     QApplication::setPalette(Palette());
     QApplication::setFont(ToQFont(TFont{}));
 }
@@ -92,8 +155,8 @@ QFont ToQFont(const TFont& font)
 
 int TextHeight(const QFont& font)
 {
-    const QFontMetricsF metrics(font);
-    return int(std::ceil(metrics.ascent())) + int(std::ceil(metrics.descent()));
+    const Line line = LineOf(font);
+    return line.ascent + line.descent;
 }
 
 void PaintBevel(QPainter& p, const QRect& r, Edge edge)
@@ -141,7 +204,12 @@ void PaintShape(QPainter& p, const QRect& r, const QColor& brush, Brush style, Q
         p.setBrushOrigin(-origin);
         p.fillRect(inside, QBrush(brush, Qt::BDiagPattern));
     }
-    qDrawPlainRect(&p, r, DarkShadow);
+    // The outline as four filled lines: Qt 6.8 draws qDrawPlainRect's lines
+    // a device pixel to the left at a scale of 1.5, over the colour inside.
+    HLine(p, r.left(), r.right(), r.top(), DarkShadow);
+    HLine(p, r.left(), r.right(), r.bottom(), DarkShadow);
+    VLine(p, r.left(), r.top(), r.bottom(), DarkShadow);
+    VLine(p, r.right(), r.top(), r.bottom(), DarkShadow);
 }
 
 QFont FittingFont(QFont font, const QString& text, int room)

@@ -46,7 +46,8 @@ void PaintShape(QPainter& p, const QRect& r, const QColor& brush, Brush style, Q
 // room.
 QFont FittingFont(QFont font, const QString& text, int room);
 // The height of a line of text in a font as the old desktop measured it: the
-// ascent and the descent each rounded up to whole pixels.
+// face's ascent and descent for Windows at the font's size, each rounded up to
+// whole pixels, on every Qt version.
 int TextHeight(const QFont& font);
 // A text's one line from the top-left corner of r, in the text colour of palette.
 void PaintText(QPainter& p, const QRect& r, const String& text, const QPalette& palette);

@@ -4,8 +4,7 @@
 
 #include <fontconfig/fontconfig.h>
 
-#include <dirent.h>
-
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,17 +13,19 @@ namespace Fonts {
 
 namespace {
 
-// The old faces and their metric-compatible stand-ins from fonts-liberation2.
+// The old faces and their metric-compatible stand-ins.
 struct FaceName {
     const char* old;
     const char* free;
-    // How the names of the free face's files begin in fonts-liberation2.
-    const char* files;
 };
 constexpr FaceName FaceNames[] = {
-    {"MS Sans Serif", "Liberation Sans", "LiberationSans-"},
-    {"Times New Roman", "Liberation Serif", "LiberationSerif-"},
+    {"MS Sans Serif", "Liberation Sans"},
+    {"Times New Roman", "Liberation Serif"},
 };
+
+// The first version of the free faces with the old faces' metrics, as
+// fontconfig tells a font's version: its header's revision, 16.16 fixed point.
+constexpr int FirstVersion = 2 << 16;
 
 struct ConfigDeleter {
     void operator()(FcConfig* config) const { FcConfigDestroy(config); }
@@ -35,10 +36,8 @@ using Config = std::unique_ptr<FcConfig, ConfigDeleter>;
 bool EveryFaceFound = false;
 // Whether some face can write the game's texts, as Pin found it.
 bool CyrillicFound = true;
-// Whether the configuration lists any font, and whether fonts-liberation2's
-// files are there, as Pin found them.
+// Whether the configuration lists any font, as Pin found it.
 bool AnyFontFound = true;
-bool PackageFound = false;
 
 // Whether the configuration lists a face with every letter of the Russian
 // alphabet.
@@ -62,22 +61,50 @@ bool AnyCyrillicFace(FcConfig* config)
     return found;
 }
 
-// Notes whether fontconfig lists at least one file under each stand-in's
-// family name.
-void FindFreeFaces(FcConfig* config)
+// A file that the configuration lists under a free face's name.
+struct FreeFile {
+    std::string path;
+    const char* family;
+};
+
+// What the configuration lists under the free faces' names: the files of
+// the free faces as the game wants them, and whether there are others
+// (older versions) too.
+struct FreeFaces {
+    std::vector<FreeFile> files;
+    bool every = true;
+    bool older = false;
+};
+
+FreeFaces ListFreeFaces(FcConfig* config)
 {
-    EveryFaceFound = true;
+    FreeFaces found;
     for (const auto& names : FaceNames) {
         FcPattern* pattern = FcPatternCreate();
         FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(names.free));
-        FcObjectSet* objects = FcObjectSetBuild(FC_FILE, nullptr);
+        FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_FONTVERSION, nullptr);
         FcFontSet* set = FcFontList(config, pattern, objects);
-        EveryFaceFound = EveryFaceFound && set && set->nfont > 0;
+        bool any = false;
+        for (int i = 0; set && i < set->nfont; ++i) {
+            FcChar8* file = nullptr;
+            int version = 0;
+            if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch)
+                continue;
+            FcPatternGetInteger(set->fonts[i], FC_FONTVERSION, 0, &version);
+            if (version >= FirstVersion) {
+                found.files.push_back({reinterpret_cast<const char*>(file), names.free});
+                any = true;
+            } else {
+                found.older = true;
+            }
+        }
+        found.every = found.every && any;
         if (set)
             FcFontSetDestroy(set);
         FcObjectSetDestroy(objects);
         FcPatternDestroy(pattern);
     }
+    return found;
 }
 
 std::string XmlEscaped(const std::string& text)
@@ -94,33 +121,9 @@ std::string XmlEscaped(const std::string& text)
     return escaped;
 }
 
-// A file of a free face in fonts-liberation2's folder.
-struct PinnedFile {
-    std::string path;
-    const char* family;
-};
-
-// fonts-liberation2's files of the free faces, as they lie in its folder;
-// none without it.
-std::vector<PinnedFile> PinnedFiles()
-{
-    std::vector<PinnedFile> files;
-    if (DIR* folder = opendir(PinnedFolder)) {
-        while (const dirent* entry = readdir(folder)) {
-            const std::string name = entry->d_name;
-            for (const auto& names : FaceNames) {
-                if (name.starts_with(names.files))
-                    files.push_back({PinnedFolder + name, names.free});
-            }
-        }
-        closedir(folder);
-    }
-    return files;
-}
-
 // Tells a configuration not yet built to list the free faces' names from
 // the given files only.
-bool KeepFacesTo(FcConfig* config, const std::vector<PinnedFile>& files)
+bool KeepFacesTo(FcConfig* config, const std::vector<FreeFile>& files)
 {
     // fontconfig tries every rule on every font it lists, so there is one
     // rule per file of the free faces and no more. Each names the file's
@@ -128,7 +131,7 @@ bool KeepFacesTo(FcConfig* config, const std::vector<PinnedFile>& files)
     // fails at its first letters, where the long paths of the font folders
     // would be compared letter by letter.
     std::string rules = "<?xml version=\"1.0\"?><fontconfig><selectfont><acceptfont>";
-    for (const PinnedFile& file : files) {
+    for (const FreeFile& file : files) {
         rules += "<pattern><patelt name=\"family\"><string>" + std::string(file.family)
             + "</string></patelt><patelt name=\"file\"><string>" + XmlEscaped(file.path)
             + "</string></patelt></pattern>";
@@ -151,30 +154,26 @@ void Pin()
         return;
     pinned = true;
 
-    // The configuration the toolkit would load, with fonts-liberation2's
-    // files, where they are, the only ones for the free faces' names: they
-    // are told before the fonts are listed, so that the list is made once.
-    Config current(FcInitLoadConfig());
-    const std::vector<PinnedFile> pinnedFiles = PinnedFiles();
-    PackageFound = !pinnedFiles.empty();
-    const bool keeping = current && !pinnedFiles.empty() && KeepFacesTo(current.get(), pinnedFiles);
-    if (!current || !FcConfigBuildFonts(current.get())) {
+    // The configuration the toolkit would load, asked which files answer to
+    // the free faces' names.
+    Config current(FcInitLoadConfigAndFonts());
+    if (!current) {
         CyrillicFound = false;
         return;
     }
-    FindFreeFaces(current.get());
-    if (keeping && !EveryFaceFound) {
-        // The configuration does not look in fonts-liberation2's folder: any
-        // copy of the faces is better than the wider fallback, so it is
-        // taken as it is.
-        current.reset(FcInitLoadConfigAndFonts());
-        if (!current) {
-            CyrillicFound = false;
-            return;
-        }
-        FindFreeFaces(current.get());
+    const FreeFaces found = ListFreeFaces(current.get());
+    EveryFaceFound = found.every;
+    if (found.every && found.older) {
+        // Older copies too: the same configuration once more, the free
+        // faces' names kept to the files of the right version. (Where only
+        // one kind is there, as on most machines, the fonts are listed once.)
+        Config kept(FcInitLoadConfig());
+        if (kept && KeepFacesTo(kept.get(), found.files) && FcConfigBuildFonts(kept.get()))
+            current = std::move(kept);
     }
-    // The free faces write Russian; without them, some other face must.
+    // Without the free faces any copy of their names is better than the
+    // wider fallback, so the configuration is taken as it is; and some face
+    // must write Russian.
     CyrillicFound = EveryFaceFound || AnyCyrillicFace(current.get());
     const FcFontSet* all = FcConfigGetFonts(current.get(), FcSetSystem);
     AnyFontFound = all && all->nfont > 0;
@@ -205,9 +204,21 @@ bool AnyConfigured()
     return AnyFontFound;
 }
 
-bool PackageInstalled()
+String MachineFolder()
 {
-    return PackageFound;
+    const char* file = std::getenv("FONTCONFIG_FILE");
+    if (!file || !*file)
+        return {};
+    // The machine's own configuration, by its name in fontconfig's folder.
+    Config machine(FcConfigCreate());
+    if (!machine || !FcConfigParseAndLoad(machine.get(), reinterpret_cast<const FcChar8*>("fonts.conf"), FcFalse)
+        || !FcConfigBuildFonts(machine.get()))
+        return {};
+    const FreeFaces found = ListFreeFaces(machine.get());
+    if (!found.every)
+        return {};
+    const std::string& path = found.files.front().path;
+    return path.substr(0, path.rfind('/') + 1);
 }
 
 } // namespace Fonts

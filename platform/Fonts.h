@@ -1,10 +1,13 @@
 #pragma once
 
-// The faces the game draws with. The old face names stand for free faces of
-// the same metrics from Debian's fonts-liberation2, and only those files may
-// answer to the free faces' names: a machine that also has the older
-// fonts-liberation (1.x), whose letters differ by a pixel here and there,
-// still shows the game as designed. Internal to the platform layer.
+// The faces the game draws with. The old face names stand for the free
+// Liberation faces of version 2 or later, which have the old faces' metrics,
+// found as fontconfig finds any face: by family and style, wherever a
+// release's package puts them (fonts-liberation2 on Debian 12,
+// fonts-liberation from Debian 13 on). Only those files may answer to the
+// free faces' names: a machine that also has older copies (the 1.x faces,
+// whose letters differ by a pixel here and there) still shows the game as
+// designed. Internal to the platform layer.
 
 #include "Types.h"
 
@@ -12,14 +15,14 @@
 
 namespace Fonts {
 
-// The folder of fonts-liberation2's files.
-inline constexpr char PinnedFolder[] = "/usr/share/fonts/truetype/liberation2/";
+// The package that brings the free faces on the oldest release the game
+// runs on; on later releases it is a transitional package for them.
+inline constexpr char Package[] = "fonts-liberation2";
 
-// Where fonts-liberation2 is installed, hides every other copy of its
-// families from this program, whatever the machine's font configuration
-// lists. Call it before the application object exists; once the toolkit has
-// listed the fonts it has the effect only on a later listing. Calling it
-// again does nothing.
+// Finds the free faces and, where the configuration lists older copies of
+// them too, hides those from this program. Call it before the application
+// object exists; once the toolkit has listed the fonts it has the effect
+// only on a later listing. Calling it again does nothing.
 void Pin();
 
 // The free face that stands in for an old face name; other names pass
@@ -37,8 +40,9 @@ bool HasCyrillic();
 // Whether the font configuration lists any font at all, as Pin found it.
 bool AnyConfigured();
 
-// Whether fonts-liberation2's files are on the machine, listed by the font
-// configuration or not, as Pin found them.
-bool PackageInstalled();
+// Where the configuration in use (FONTCONFIG_FILE) leaves the free faces
+// out: the folder in which the machine's own configuration lists them;
+// otherwise empty. Asked only to advise, after Pin.
+String MachineFolder();
 
 } // namespace Fonts

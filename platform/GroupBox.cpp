@@ -3,12 +3,10 @@
 #include "Classic.h"
 #include "PaintedWidget.h"
 
-#include <QFontMetrics>
-
 TGroupBox::TGroupBox(TWinControl* parent)
     : TWinControl(parent, new PaintedWidget(parent->Widget(), [this](QPainter& p, const QWidget& w) {
           p.fillRect(w.rect(), Classic::ToQColor(Color()));
-          Classic::PaintGroupFrame(p, w.rect(), QFontMetrics(w.font()).height());
+          Classic::PaintGroupFrame(p, w.rect(), Classic::TextHeight(w.font()));
       }, QAccessible::Grouping))
 {
 }

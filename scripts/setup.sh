@@ -4,13 +4,11 @@
 set -euo pipefail
 
 packages=(
-    cmake make g++ pkg-config
+    cmake make g++ pkgconf
     qt6-base-dev libgl-dev
-    fonts-liberation2
     # The game's own font choice needs fontconfig's headers; the tests draw
-    # with the fallback face too, and with the older Liberation faces beside
-    # the newer ones, to show that the game keeps to fonts-liberation2.
-    libfontconfig-dev fonts-dejavu-core fonts-liberation
+    # with the fallback face too.
+    libfontconfig-dev fonts-dejavu-core
     # the game's own watch on the X server
     libxcb1-dev
     xvfb openbox xdotool x11-utils imagemagick
@@ -37,6 +35,17 @@ packages=(
     # pass on Debian 13
     debootstrap
 )
+
+# The Liberation 2 faces: on Debian 12 in fonts-liberation2 (where
+# fonts-liberation holds the older 1.x faces, which the tests set beside them
+# to show that the game keeps to Liberation 2); from Debian 13 on in
+# fonts-liberation, fonts-liberation2 being only a transitional package.
+release=$( (. /etc/os-release && echo "${VERSION_ID:-}") 2>/dev/null || true)
+if [ "$release" = 12 ]; then
+    packages+=(fonts-liberation2 fonts-liberation)
+else
+    packages+=(fonts-liberation)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

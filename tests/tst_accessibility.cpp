@@ -33,7 +33,7 @@ void Press(const TControl* control)
     bool clicked = false;
     const auto connection = QObject::connect(button, &QAbstractButton::clicked, [&] { clicked = true; });
     iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    QTRY_VERIFY(clicked);
+    QVERIFY(QTest::qWaitFor([&] { return clicked; }));
     QObject::disconnect(connection);
 }
 
@@ -94,7 +94,8 @@ private slots:
     void initTestCase()
     {
         // Qt turns accessibility on once it has found the accessibility bus.
-        QTRY_VERIFY2_WITH_TIMEOUT(QAccessible::isActive(), "accessibility is off: run on tests/on-x.sh", 10000);
+        QVERIFY2(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000),
+                 "accessibility is off: run on tests/on-x.sh");
     }
     void init() { m_form = std::make_unique<FreshForm>(); }
     void cleanup() { m_form.reset(); }
@@ -363,7 +364,7 @@ private slots:
         const QList<SeenMessage> seen = AnswerMessages([] {
             Press(Form1->Button3);
             // The press on "Закрыть" ends the race screen after the race.
-            QTRY_VERIFY(!Form1->GroupBox1->Visible());
+            QVERIFY(QTest::qWaitFor([&] { return !Form1->GroupBox1->Visible(); }));
         });
         QVERIFY(acted);
         QVERIFY(raceScreenDuringRace);
@@ -398,7 +399,7 @@ private slots:
         QVERIFY(asked);
         QVERIFY(shownDuringRace);
         QCOMPARE(Form1->Label1->Caption(), String("1"));
-        QTRY_VERIFY(!Form1->Widget()->isVisible());
+        QVERIFY(QTest::qWaitFor([&] { return !Form1->Widget()->isVisible(); }));
     }
 
     // A screen reader can play without the mouse or the keyboard, on a window
@@ -451,7 +452,7 @@ private slots:
         QFETCH(bool, about);
         QVERIFY(ShowAndActivate());
         // As for a player, the window stands in its frame before a message opens.
-        QTRY_VERIFY(!Form1->Widget()->windowHandle()->frameMargins().isNull());
+        QVERIFY(QTest::qWaitFor([&] { return !Form1->Widget()->windowHandle()->frameMargins().isNull(); }));
         const QString text = about ? QString::fromUtf8(AboutText) : QStringLiteral("Выберите оленя");
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
 

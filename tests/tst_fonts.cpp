@@ -1,10 +1,11 @@
 // The faces the game draws with, in each of the tests' font sets
 // (tests/fonts/fonts.conf.in; VELTARIN_TEST_FONTS names the set in use):
 // "standard", the faces the game is made for and the fallback; "fallback",
-// without the Liberation faces; "liberation1", with Debian's older
-// fonts-liberation beside fonts-liberation2. In every set the game starts,
-// draws the free faces only from fonts-liberation2's files, and every text
-// fits its control.
+// without the Liberation faces; "liberation1", with older faces of the same
+// names beside Liberation 2 (Debian 12's fonts-liberation, and on every
+// release copies of other faces that say they are Liberation 1.07). In every
+// set the game starts, draws the free faces only from Liberation 2's files,
+// and every text fits its control.
 
 #include "TestSupport.h"
 #include "platform/Fonts.h"
@@ -51,21 +52,29 @@ QString StandardErrorOf(const std::function<void()>& action)
     return QString::fromUtf8(file.readAll());
 }
 
+// A file that fontconfig lists for a face, with the face's version (16.16).
+struct ListedFile {
+    QString path;
+    int version;
+};
+
 // The files that fontconfig, configured as the machine (here: the font set)
 // has it and without the game's pinning, lists for a face.
-QStringList FilesListedFor(const QString& family, const QString& style)
+QList<ListedFile> FilesListedFor(const QString& family, const QString& style)
 {
-    QStringList files;
+    QList<ListedFile> files;
     FcConfig* config = FcInitLoadConfigAndFonts();
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.toUtf8().constData()));
     FcPatternAddString(pattern, FC_STYLE, reinterpret_cast<const FcChar8*>(style.toUtf8().constData()));
-    FcObjectSet* objects = FcObjectSetBuild(FC_FILE, nullptr);
+    FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_FONTVERSION, nullptr);
     if (FcFontSet* set = FcFontList(config, pattern, objects)) {
         for (int i = 0; i < set->nfont; ++i) {
             FcChar8* file = nullptr;
+            int version = 0;
+            FcPatternGetInteger(set->fonts[i], FC_FONTVERSION, 0, &version);
             if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) == FcResultMatch)
-                files << QString::fromUtf8(reinterpret_cast<const char*>(file));
+                files.append({QString::fromUtf8(reinterpret_cast<const char*>(file)), version});
         }
         FcFontSetDestroy(set);
     }
@@ -73,6 +82,14 @@ QStringList FilesListedFor(const QString& family, const QString& style)
     FcPatternDestroy(pattern);
     FcConfigDestroy(config);
     return files;
+}
+
+QString Described(const QList<ListedFile>& files)
+{
+    QStringList described;
+    for (const ListedFile& file : files)
+        described << QStringLiteral("%1 (%2)").arg(file.path).arg(file.version / 65536.0, 0, 'f', 2);
+    return described.join(QLatin1String(", "));
 }
 
 // The width a control leaves its text: push buttons lose the style's
@@ -150,7 +167,7 @@ private slots:
             QCOMPARE(said, QString());
         } else {
             QCOMPARE(said.count(QLatin1Char('\n')), 1);
-            QVERIFY2(said.endsWith(QLatin1Char('\n')) && said.contains(QLatin1String("fonts-liberation2")),
+            QVERIFY2(said.endsWith(QLatin1Char('\n')) && said.contains(QLatin1String("Liberation fonts")),
                      qPrintable(said));
         }
         FreshForm form;
@@ -158,47 +175,52 @@ private slots:
         QVERIFY(Form1->Widget()->isVisible());
     }
 
-    // The older fonts-liberation has faces of the same names whose letters
-    // differ by a pixel here and there; where both packages are installed
-    // only fonts-liberation2's files may be drawn.
+    // Older Liberation faces (1.x) have the same names and letters that
+    // differ by a pixel here and there; where a machine has them beside
+    // Liberation 2, only Liberation 2's files may be drawn.
     void drawsTheFreeFacesFromLiberation2Only_data()
     {
         QTest::addColumn<QString>("family");
         QTest::addColumn<QString>("style");
-        QTest::addColumn<QString>("file");
-        QTest::newRow("window font") << "Liberation Sans" << "Regular" << "LiberationSans-Regular.ttf";
-        QTest::newRow("bold headings") << "Liberation Sans" << "Bold" << "LiberationSans-Bold.ttf";
-        QTest::newRow("wallet") << "Liberation Serif" << "Regular" << "LiberationSerif-Regular.ttf";
-        QTest::newRow("greeting, places") << "Liberation Serif" << "Bold" << "LiberationSerif-Bold.ttf";
+        QTest::newRow("window font") << "Liberation Sans" << "Regular";
+        QTest::newRow("bold headings") << "Liberation Sans" << "Bold";
+        QTest::newRow("wallet") << "Liberation Serif" << "Regular";
+        QTest::newRow("greeting, places") << "Liberation Serif" << "Bold";
     }
     void drawsTheFreeFacesFromLiberation2Only()
     {
         QFETCH(QString, family);
         QFETCH(QString, style);
-        QFETCH(QString, file);
         if (!SetHasLiberation())
             QSKIP("this font set has no Liberation faces");
-        const QString pinned = QString::fromLatin1(Fonts::PinnedFolder) + file;
-        const QStringList listed = FilesListedFor(family, style);
-        QVERIFY2(listed.contains(pinned), qPrintable(listed.join(QLatin1String(", "))));
-        if (FontSet() == QLatin1String("liberation1")) {
-            QVERIFY2(listed.size() > 1,
-                     "fonts-liberation (1.x) is not installed, so the pinning is not put to the test; "
-                     "scripts/setup.sh installs it");
+        const QList<ListedFile> listed = FilesListedFor(family, style);
+        QString liberation2;
+        bool older = false;
+        for (const ListedFile& file : listed) {
+            if (file.version >= 2 * 65536)
+                liberation2 = file.path;
+            else
+                older = true;
         }
+        QVERIFY2(!liberation2.isEmpty(), qPrintable(QStringLiteral("no Liberation 2 file among: ") + Described(listed)));
+        if (FontSet() == QLatin1String("liberation1"))
+            QVERIFY2(older, qPrintable(QStringLiteral("no older face to put the pinning to the test among: ")
+                                       + Described(listed)));
+        else
+            QVERIFY2(!older, qPrintable(Described(listed)));
 
         FreshForm form;
         QFont font(family);
         font.setPixelSize(16);
         font.setBold(style == QLatin1String("Bold"));
         // The font's header (its revision and checksum) as the game draws
-        // it, against that of fonts-liberation2's file.
+        // it, against that of Liberation 2's file.
         const QRawFont drawn = QRawFont::fromFont(font);
-        const QRawFont expected(pinned, 16);
+        const QRawFont expected(liberation2, 16);
         QVERIFY(expected.isValid());
         QCOMPARE(drawn.familyName(), family);
         QVERIFY2(drawn.fontTable("head") == expected.fontTable("head"),
-                 qPrintable(QStringLiteral("%1 %2 is not drawn from %3").arg(family, style, pinned)));
+                 qPrintable(QStringLiteral("%1 %2 is not drawn from %3").arg(family, style, liberation2)));
     }
 
     // Where the fallback face is wider than the design's, the text is drawn

@@ -138,7 +138,7 @@ private slots:
         QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()),
                                                       QString::number(at.y()), QStringLiteral("click"),
                                                       QStringLiteral("1")});
-        QTRY_VERIFY_WITH_TIMEOUT(!Form1->Widget()->isVisible(), 5000);
+        QVERIFY(QTest::qWaitFor([] { return !Form1->Widget()->isVisible(); }, 5000));
     }
 
     // The about message: its text on one line where half the screen holds

@@ -50,6 +50,10 @@ LanguageDefaultModule "en" "textfile"
 AudioOutputMethod "alsa"
 AudioALSADevice "null"
 CONF
+# The module writes what it is given as UTF-8 for each language it knows and
+# as Latin-1 for any other, every Cyrillic letter a "?". Orca 48 asks for the
+# language of the locale, here C.UTF-8's "c" (Orca 43 asked for "ru" or "en");
+# a real speech module is given UTF-8 whatever the language.
 cat >"$XDG_CONFIG_HOME/speech-dispatcher/modules/textfile.conf" <<CONF
 Debug 0
 GenericExecuteSynth "printf '%s\\\\n' \\'\$DATA\\' >> $speech"
@@ -59,6 +63,7 @@ GenericPunctMost " "
 GenericPunctAll " "
 GenericLanguage "ru" "ru" "utf-8"
 GenericLanguage "en" "en" "utf-8"
+GenericLanguage "c" "c" "utf-8"
 AddVoice "ru" "MALE1" "ru"
 AddVoice "en" "MALE1" "en"
 DefaultVoice "ru"
@@ -172,7 +177,12 @@ started+=("$game_pid")
 
 # --- The game, by keyboard --------------------------------------------------------
 
-if hear 30 "Вельтарин 2000 frame.*Выход push button"; then
+# Orca names a push button "push button" where at-spi2-core is older than
+# 2.56 (Debian 12) and "button" from then on (Debian 13); Orca 48 puts no
+# stop after an option's name ("100 selected radio button"), and its "where
+# am I" says a little more (heard as "r.") between a button and its
+# description.
+if hear 30 "Вельтарин 2000 frame.*Выход (push )?button"; then
     pass "at start Orca reads the window and \"Выход\": \"$said\""
 else
     fail "at start Orca read: \"$said\""
@@ -180,7 +190,7 @@ else
 fi
 quiet
 
-step_hears "Tab, Tab reaches the lower picture, read as \"Бега\"" "Бега push button" 10 Tab Tab
+step_hears "Tab, Tab reaches the lower picture, read as \"Бега\"" "Бега (push )?button" 10 Tab Tab
 quiet
 step_hears "\"Бега\" opens the race screen: Orca says so, and the first lane's option says what it chooses" \
     "notification Беговая дорожка: олени на старте.*|выбрать оленя на дорожке 1" 10 space
@@ -196,11 +206,11 @@ quiet
 step_hears "Space chooses lane 1" "selected" 10 space
 quiet
 step_hears "Tab into the stakes: the group \"Сделай ставку\" with the wallet, then the option" \
-    "Сделай ставку\\. В кошельке: 5000 panel.* 0\\. .*selected radio button" 15 Tab Tab Tab Tab
+    "Сделай ставку\\. В кошельке: 5000 panel.* 0\\.? .*selected radio button" 15 Tab Tab Tab Tab
 quiet
-step_hears "Down chooses the stake 100" "100\\. .*selected radio button" 10 Down
+step_hears "Down chooses the stake 100" "100\\.? .*selected radio button" 10 Down
 quiet
-step_hears "Shift+Tab twice reaches \"Марш\"" "Марш push button" 10 shift+Tab shift+Tab
+step_hears "Shift+Tab twice reaches \"Марш\"" "Марш (push )?button" 10 shift+Tab shift+Tab
 quiet
 
 # "Марш": the race runs, and while the deer are on their way the helper asks
@@ -217,7 +227,7 @@ key space
 wait_for 5 heard_since "$went" "notification Побежали"
 asked=$(now)
 key KP_Enter
-wait_for 5 heard_since "$asked" "Марш push button"
+wait_for 5 heard_since "$asked" "Марш (push )?button"
 reviewed=$(now)
 key KP_Up
 wait "$probe_pid"
@@ -230,7 +240,7 @@ fi
 shown=$(sed -n 's/^places-shown //p' "$work/probe.out")
 off=$(heard_at "$went" "notification Побежали")
 leads=$(heard_at "$went" "notification Впереди олень [1-7]")
-answered=$(heard_at "$asked" "Марш push button")
+answered=$(heard_at "$asked" "Марш (push )?button")
 # Orca's review reads the line of "Марш", with the payout rule beside it.
 line=$(heard_at "$reviewed" "ставка x 2 Марш")
 check "the start is heard while the deer run, before the places show (said at ${off:-never}, places at ${shown:-never})" \
@@ -265,7 +275,7 @@ quiet
 # The standing, a key away: "where am I" on "Марш" (where the review key left
 # the focus) tells the result again; the chosen deer's option tells its place.
 step_hears "after the race \"where am I\" on \"Марш\" tells the result with the wallet" \
-    "Марш push button Олень 1 пришёл $place_word\\. Выигрыш: -?[0-9]+\\. В кошельке: $wallet\\." 10 KP_Enter
+    "Марш (push )?button.* Олень 1 пришёл $place_word\\. Выигрыш: -?[0-9]+\\. В кошельке: $wallet\\." 10 KP_Enter
 timeout 20 /usr/bin/python3 "$here/orca_probe.py" "$game_pid" focus >"$work/focus.out" 2>&1
 check "the review key pressed during the race left the focus on \"Марш\" (focus: $(cat "$work/focus.out"))" \
     grep -qx "Марш" "$work/focus.out"
@@ -285,7 +295,7 @@ key Down
 wait_for 5 lanes_are "checked=1 focused=1"
 check "Down on lane 7 goes round to lane 1 and chooses it ($(lanes))" lanes_are "checked=1 focused=1"
 quiet
-step_hears "Tab, Tab goes back to \"Марш\"" "Марш push button" 10 Tab Tab
+step_hears "Tab, Tab goes back to \"Марш\"" "Марш (push )?button" 10 Tab Tab
 quiet
 
 # Flat review, line by line from the top: the wallet is there, no deer reads
@@ -312,14 +322,14 @@ quiet
 step_hears "\"Марш\" again without lining up: the refusal is read as an alert" \
     "alert Information.*Верните оленей на старт.*Настарт/Внимание" 15 space
 quiet
-step_hears "Enter dismisses it and the focus is back on \"Марш\"" "Марш push button" 10 Return
+step_hears "Enter dismisses it and the focus is back on \"Марш\"" "Марш (push )?button" 10 Return
 quiet
 step_hears "\"Настарт/Внимание\" puts the deer back, and Orca says so" \
     "notification Беговая дорожка: олени на старте" 15 shift+Tab space
 quiet
 step_hears "\"Закрыть\" closes the race screen, and Orca says so; the focus goes on to \"Выход\"" \
     "notification Дорожка закрыта, начальный экран" 15 Tab Tab space
-check "the focus went on to \"Выход\"" grep -q "Выход push button" <<<"$said"
+check "the focus went on to \"Выход\"" grep -Eq "Выход (push )?button" <<<"$said"
 quiet
 mark
 key Return

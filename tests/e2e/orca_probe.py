@@ -31,7 +31,7 @@ LIMIT = 0.5
 
 
 def labels(app):
-    return [n for top in app if top is not None for n in nodes(top) if n.getRoleName() == "label"]
+    return [n for top in app if top is not None for n in nodes(top) if n.getRole() == pyatspi.ROLE_LABEL]
 
 
 def by_description(all_labels, description):
@@ -95,7 +95,7 @@ def game_nodes():
 def lanes():
     options = {}
     for node in game_nodes():
-        if node.getRoleName() == "radio button" and node.description.startswith("выбрать оленя на дорожке "):
+        if node.getRole() == pyatspi.ROLE_RADIO_BUTTON and node.description.startswith("выбрать оленя на дорожке "):
             options[int(node.description.split()[4].rstrip(","))] = node.getState()
     checked = [lane for lane, state in options.items() if state.contains(pyatspi.STATE_CHECKED)]
     focused = [lane for lane, state in options.items() if state.contains(pyatspi.STATE_FOCUSED)]

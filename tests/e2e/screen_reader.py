@@ -55,7 +55,7 @@ def tree():
 
 def find(all_nodes, role=None, name=None, description=None):
     for node in all_nodes:
-        if role is not None and node.getRoleName() != role:
+        if role is not None and node.getRole() != role:
             continue
         if name is not None and node.name != name:
             continue
@@ -99,9 +99,9 @@ def read():
     for key, description in (("wallet", "в кошельке"), ("pot", "накону"), ("winnings", "выигрыш")):
         label = find(all_nodes, description=description)
         seen[key] = label.name if label else None
-    track = find(all_nodes, "radio button", name="1")
+    track = find(all_nodes, pyatspi.ROLE_RADIO_BUTTON, name="1")
     seen["race_screen"] = "yes" if track is not None and showing(track) else "no"
-    checked = [n for n in all_nodes if n.getRoleName() == "radio button" and pyatspi.STATE_CHECKED in states(n)]
+    checked = [n for n in all_nodes if n.getRole() == pyatspi.ROLE_RADIO_BUTTON and pyatspi.STATE_CHECKED in states(n)]
     seen["lane"] = next((n.name for n in checked if n.name in LANES), "")
     seen["stake"] = next((n.name for n in checked if n.name not in LANES), "")
     table = payout_table(all_nodes)
@@ -220,13 +220,13 @@ def keyboard():
 
     def message():
         for node in tree():
-            if node.getRoleName() in ("alert", "dialog") and node.name == "Information":
+            if node.getRole() in (pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG) and node.name == "Information":
                 return node
         return None
 
     box = wait_until(message, 10)
     if check("Enter on the upper picture opens the \"Information\" message", box is not None):
-        texts = [n.name for n in nodes(box) if n.getRoleName() == "label"]
+        texts = [n.name for n in nodes(box) if n.getRole() == pyatspi.ROLE_LABEL]
         check("the message reads the about text", any(t.startswith("Вельтарин 2000 ") for t in texts))
         key("Return")
         check("Enter dismisses the message", wait_until(lambda: message() is None, 10))
@@ -270,7 +270,7 @@ def actions():
     # The start screen: the lower picture is the largest control that can be pressed.
     pressable = [n for n in nodes(window) if n is not window and showing(n) and action_names(n)]
     press(max(pressable, key=lambda node: size(node)[0] * size(node)[1]))
-    lane1 = wait_until(lambda: shown("1", "radio button"), 15)
+    lane1 = wait_until(lambda: shown("1", pyatspi.ROLE_RADIO_BUTTON), 15)
     if not check("pressing the lower picture opens the race screen", lane1 is not None):
         return
     before = wait_until(read, 10) or {}
@@ -279,12 +279,12 @@ def actions():
                  places == ["0"] * 7):
         return
     wallet_before = number(before.get("wallet") or "")
-    stake = shown("5000", "radio button")
+    stake = shown("5000", pyatspi.ROLE_RADIO_BUTTON)
     press(lane1)
     press(stake)
     check("lane 1 and the stake 5000 are chosen",
           wait_until(lambda: read()["lane"] == "1" and read()["stake"] == "5000", 10))
-    press(shown("Марш", "push button"))
+    press(shown("Марш", pyatspi.ROLE_PUSH_BUTTON))
 
     after = wait_until(ranked, 60)
     seen = after or read() or {}
@@ -295,8 +295,8 @@ def actions():
         wallet = wallet_before + expected_change(after, place, 5000)
         check("lane 1 came %d: the wallet reads %d" % (place, wallet),
               wait_until(lambda: number(read()["wallet"] or "") == wallet, 5))
-    press(shown("Закрыть", "push button"))
-    leave = wait_until(lambda: shown("Выход", "push button"), 15)
+    press(shown("Закрыть", pyatspi.ROLE_PUSH_BUTTON))
+    leave = wait_until(lambda: shown("Выход", pyatspi.ROLE_PUSH_BUTTON), 15)
     if check("\"Закрыть\" brings the start screen back", leave is not None):
         press(leave)
 

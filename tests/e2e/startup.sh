@@ -277,7 +277,7 @@ shown_window() {
 # What is tried | the words of the one line on stderr, or none wanted | the environment
 table=(
     "no fonts configured|no fonts are configured (FONTCONFIG_FILE $work/no-fonts.conf lists none)|FONTCONFIG_FILE=$work/no-fonts.conf"
-    "no font with Cyrillic letters, fonts-liberation2 installed|has Cyrillic letters, so every text shows as empty boxes (fonts-liberation2 has them|FONTCONFIG_FILE=$work/ascii.conf"
+    "no font with Cyrillic letters, the Liberation fonts installed|has Cyrillic letters, so every text shows as empty boxes (the Liberation fonts have them, in /usr/share/fonts/truetype/liberation|FONTCONFIG_FILE=$work/ascii.conf"
     "a font configuration with XML errors||FONTCONFIG_FILE=$work/broken.conf"
     "a locale that does not exist||LC_ALL=bogus"
 )
