@@ -167,8 +167,17 @@ private slots:
             const bool decoration = dynamic_cast<const TShape*>(control) || dynamic_cast<const TBevel*>(control);
             QVERIFY2((iface->role() == QAccessible::Client) == decoration, control->Name().c_str());
             const QString caption = QString::fromStdString(control->Caption());
+            // A place beside a deer says it is a place.
+            const bool place = QString::fromStdString(control->Name()).contains(QRegularExpression(QStringLiteral("^Label[1-7]$")));
+            // "Настарт/Внимание" is read without its slash.
+            if (control == Form1->Button2) {
+                QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("На старт, внимание"));
+                continue;
+            }
             if (!caption.isEmpty())
-                QCOMPARE(iface->text(QAccessible::Name), caption == QLatin1String("o<") ? QStringLiteral("олень") : caption);
+                QCOMPARE(iface->text(QAccessible::Name), caption == QLatin1String("o<") ? QStringLiteral("олень")
+                                                         : place                       ? QStringLiteral("место ") + caption
+                                                                                       : caption);
         }
     }
 
@@ -179,7 +188,9 @@ private slots:
     {
         QTest::addColumn<QString>("control");
         QTest::addColumn<bool>("raceScreen");
-        for (const char* name : {"Label3", "Label8", "Label9", "Label10", "StaticText16"}) {
+        // A place changes only on the race screen: the line-up shows it first.
+        QTest::newRow("Label3") << QStringLiteral("Label3") << true;
+        for (const char* name : {"Label8", "Label9", "Label10", "StaticText16"}) {
             QTest::newRow(name) << QString::fromLatin1(name) << true;
             QTest::newRow(qPrintable(QStringLiteral("%1 hidden").arg(QLatin1String(name))))
                 << QString::fromLatin1(name) << false;
@@ -194,14 +205,20 @@ private slots:
             Form1->SpeedButton1Click(Form1->SpeedButton1);
         TControl* label = Control(control);
         Ear ear;
-        label->SetCaption("-12345");
+        // A place is written by ShowPlace, and read as a place.
+        const bool place = control == QLatin1String("Label3");
+        const QString read = place ? QStringLiteral("место 5") : QStringLiteral("-12345");
+        if (place)
+            ShowPlace(3, 5);
+        else
+            label->SetCaption("-12345");
         QCOMPARE(ear.Heard(QAccessible::NameChanged, label->Widget()), raceScreen);
-        QCOMPARE(Accessible(label)->text(QAccessible::Name), QStringLiteral("-12345"));
+        QCOMPARE(Accessible(label)->text(QAccessible::Name), read);
         // The race screen shows as the line-up shows it, but leaving the texts.
         for (TControl* screen : {static_cast<TControl*>(Form1->GroupBox1), static_cast<TControl*>(Form1->Panel6)})
             screen->SetVisible(true);
         QVERIFY(!Accessible(label)->state().invisible);
-        QCOMPARE(Accessible(label)->text(QAccessible::Name), QStringLiteral("-12345"));
+        QCOMPARE(Accessible(label)->text(QAccessible::Name), read);
     }
 
     // While the race screen covers the start screen, the covered controls
