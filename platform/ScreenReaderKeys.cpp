@@ -11,20 +11,13 @@ namespace {
 
 // Qt's bridge swallows each key from the display and, once the screen reader
 // has answered, posts a copy of it to the window if the screen reader leaves
-// it to the game. So a key handed on is never one from the display, and what
-// the bridge posts after giving up is posted after the word that it gave up.
+// it to the game, or at once if it gave up waiting. So a key handed on is
+// never one from the display. The player's own keys, handed on late, still
+// count (on a busy machine the screen reader is often late); the keypad's do
+// not, however they came.
 class KeyGuard : public QObject {
 public:
     KeyGuard() : QObject(QCoreApplication::instance()) { QCoreApplication::instance()->installEventFilter(this); }
-
-    // Called in the order of the posted events: the keys posted before the
-    // bridge gave up are handled by now, and those it posts as it gives up
-    // are still waiting. They go unhandled.
-    static void DropHandedOnKeys()
-    {
-        QCoreApplication::removePostedEvents(nullptr, QEvent::KeyPress);
-        QCoreApplication::removePostedEvents(nullptr, QEvent::KeyRelease);
-    }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
@@ -45,12 +38,6 @@ void Guard()
 {
     if (!Instance)
         Instance = new KeyGuard;
-}
-
-void BridgeGaveUp()
-{
-    if (Instance)
-        QMetaObject::invokeMethod(Instance.data(), [] { KeyGuard::DropHandedOnKeys(); }, Qt::QueuedConnection);
 }
 
 } // namespace ScreenReaderKeys

@@ -1,7 +1,6 @@
 #include "StartUp.h"
 
 #include "DisplayWatch.h"
-#include "ScreenReaderKeys.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -220,7 +219,7 @@ void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
     switch (MeaningOf(message, !DisplayWatch::XServerGone())) {
     case QtMessageMeaning::DisplayLost: DisplayWatch::EndWithDisplayLost();
     case QtMessageMeaning::OutOfMemory: DisplayWatch::EndWithOutOfMemory();
-    case QtMessageMeaning::ScreenReaderLate: ScreenReaderKeys::BridgeGaveUp(); return;
+    case QtMessageMeaning::ScreenReaderLate:
     case QtMessageMeaning::ScreenReaderMixUp: return;
     case QtMessageMeaning::Ordinary: break;
     }

@@ -17,8 +17,8 @@ enum class QtMessageMeaning {
     DisplayLost, // the game ends: the connection to the display was lost
     OutOfMemory, // the game ends: there is not enough memory
     ScreenReaderLate, // Qt's bridge gave up waiting for the screen reader's
-                      // answer on a key: the keys it hands on are dropped, and
-                      // nothing is said
+                      // answer on a key: nothing is said (the keypad keys it
+                      // hands on are dropped, see ScreenReaderKeys.h)
     ScreenReaderMixUp, // the bridge found an answer without its key, after it
                        // gave up waiting: nothing is said
 };
