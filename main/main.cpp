@@ -245,6 +245,8 @@ TForm1::TForm1()
 
     // What a screen reader says beyond the texts: the pictures' commands, and
     // what each number beside the track and under it stands for.
+    // The window tells its greeting as it opens.
+    SetAccessibleDescription("С Новым 2000 годом!");
     SpeedButton1->SetAccessibleName("Бега");
     SpeedButton1->SetAccessibleDescription("Открыть беговую дорожку и поставить оленей на старт");
     SpeedButton2->SetAccessibleName("Об игре");
@@ -255,6 +257,9 @@ TForm1::TForm1()
         DescribeLane(lane);
         PlaceLabel(lane)->SetAccessibleDescription("место на дорожке " + IntToStr(lane));
     }
+    DescribeStanding();
+    // Read aloud, the slash would be a word of its own.
+    Button2->SetAccessibleName("На старт, внимание");
     Panel4->SetAccessibleName("Сделай ставку");
     Label8->SetAccessibleDescription("в кошельке");
     Label9->SetAccessibleDescription("накону");
@@ -265,20 +270,40 @@ TStaticText* TForm1::DeerMarker(int lane) const { return this->*DeerMarkers[lane
 TRadioButton* TForm1::ChoiceButton(int lane) const { return this->*ChoiceButtons[lane - 1]; }
 TLabel* TForm1::PlaceLabel(int lane) const { return this->*PlaceLabels[lane - 1]; }
 
-// Short, as the player hears it at every move of the focus: a lined-up lane
-// says no place.
+// Short, as the player hears it at every move of the focus: the option's
+// own text is the lane's number, and a lined-up lane says no place. The place
+// label says it is a place, where a screen reader reads it beside the deer.
 void TForm1::DescribeLane(int lane)
 {
-    String description = "выбрать оленя на дорожке " + IntToStr(lane);
+    String description = "выбрать оленя";
     const int place = StrToInt(PlaceLabel(lane)->Caption());
     if (place >= 1 && place <= LaneCount)
         description += ", пришёл " + String(PlaceWord(place));
     ChoiceButton(lane)->SetAccessibleDescription(description);
+    PlaceLabel(lane)->SetAccessibleName("место " + PlaceLabel(lane)->Caption());
+}
+
+// The lanes' group tells the whole standing after a race, the lanes in the
+// order their deer came, with the stake and the pot; lined up, only what the
+// options are for.
+void TForm1::DescribeStanding()
+{
+    String name = "Выбери оленя";
+    String order;
+    for (int place = 1; place <= LaneCount; ++place) {
+        for (int lane = 1; lane <= LaneCount; ++lane) {
+            if (StrToInt(PlaceLabel(lane)->Caption()) == place)
+                order += (order.empty() ? "" : ", ") + IntToStr(lane);
+        }
+    }
+    if (!order.empty())
+        name += ". Пришли: " + order + ". " + StakeAndPot();
+    Panel1->SetAccessibleName(name);
 }
 
 void TForm1::DescribeStakes()
 {
-    Panel4->SetAccessibleName("Сделай ставку. В кошельке: " + Label8->Caption());
+    Panel4->SetAccessibleName("Сделай ставку. В кошельке: " + SpokenSum(StrToInt(Label8->Caption())));
 }
 
 void TForm1::FormActivate(TObject*)
@@ -300,6 +325,7 @@ void TForm1::SpeedButton1Click(TObject*)
         PlaceLabel(lane)->SetCaption("0");
         DescribeLane(lane);
     }
+    DescribeStanding();
     Announce("Беговая дорожка: олени на старте");
 }
 

@@ -118,8 +118,10 @@ public:
 
     // What a screen reader says beyond the texts, from what the window shows:
     // a lane's option tells where its deer came, as its place label shows
-    // it; the stake options' group tells the wallet, as Label8 shows it.
+    // it; the lanes' group tells the whole standing; the stake options' group
+    // tells the wallet, as Label8 shows it.
     void DescribeLane(int lane);
+    void DescribeStanding();
     void DescribeStakes();
 
 protected:

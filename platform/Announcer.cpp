@@ -3,13 +3,33 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QWidget>
+#include <QtGlobal>
 
 // Screen readers speak a label's changed text only while it has the focus,
-// but they always speak a notification as it appears. So each window has one
-// notification, never painted and never in the way of a click, which shows
-// anew with every sentence the game has to say.
+// but they speak an announcement as it comes. Where Qt offers announcements
+// (6.8 and later) each sentence is one, and says how it may be spoken: a
+// polite one waits for what is being said, an assertive one goes first. Older
+// Qt has none; there each window has one notification, never painted and
+// never in the way of a click, which shows anew with every sentence the game
+// has to say, and the screen reader speaks them in the order they came, each
+// after the word "notification". There an aside would hold up what comes
+// after it, and is not said.
 
 namespace {
+
+TControl::TAnnouncementWatch Watch;
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+
+void Say(QWidget* window, const QString& sentence, TControl::Urgency urgency)
+{
+    QAccessibleAnnouncementEvent event(window, sentence);
+    event.setPoliteness(urgency == TControl::Urgency::AtOnce ? QAccessible::AnnouncementPoliteness::Assertive
+                                                             : QAccessible::AnnouncementPoliteness::Polite);
+    QAccessible::updateAccessibility(&event);
+}
+
+#else
 
 class Announcer : public QWidget {
 public:
@@ -41,12 +61,28 @@ Announcer* AnnouncerOf(QWidget* window)
     return new Announcer(window);
 }
 
+void Say(QWidget* window, const QString& sentence, TControl::Urgency urgency)
+{
+    if (urgency == TControl::Urgency::Aside)
+        return;
+    Announcer* announcer = AnnouncerOf(window);
+    announcer->hide();
+    announcer->setAccessibleName(sentence);
+    announcer->show();
+}
+
+#endif
+
 } // namespace
 
-void TControl::Announce(const String& sentence)
+void TControl::Announce(const String& sentence, Urgency urgency)
 {
-    Announcer* announcer = AnnouncerOf(Widget()->window());
-    announcer->hide();
-    announcer->setAccessibleName(QString::fromStdString(sentence));
-    announcer->show();
+    if (Watch)
+        Watch(sentence, urgency);
+    Say(Widget()->window(), QString::fromStdString(sentence), urgency);
+}
+
+void TControl::SetAnnouncementWatch(TAnnouncementWatch watch)
+{
+    Watch = std::move(watch);
 }

@@ -4,6 +4,7 @@
 #include "DisplayWatch.h"
 #include "Fonts.h"
 #include "Form.h"
+#include "ScreenReaderKeys.h"
 #include "StartUp.h"
 
 #include <QApplication>
@@ -165,6 +166,7 @@ void TApplication::StartPlatform(int& argc, char** argv)
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
     const bool runtimeMissing = !runtime.isEmpty() && access(runtime.constData(), F_OK) != 0 && errno == ENOENT;
     m_app = std::make_unique<QApplication>(argc, argv);
+    ScreenReaderKeys::Guard();
     if (runtimeMissing)
         rmdir(runtime.constData());
     StartUp::Finished();

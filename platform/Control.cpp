@@ -117,7 +117,10 @@ void TControl::SetCaption(const String& caption)
 
 void TControl::SetAccessibleName(const String& name)
 {
-    m_widget->setAccessibleName(QString::fromStdString(name));
+    // A name told again unchanged is no news to a screen reader.
+    const QString text = QString::fromStdString(name);
+    if (text != m_widget->accessibleName())
+        m_widget->setAccessibleName(text);
 }
 
 void TControl::SetAccessibleDescription(const String& description)

@@ -61,8 +61,16 @@ public:
 
     // Says a short sentence to a screen reader's user, in this control's
     // window: what a race ended with, what a screen now shows. Nothing shows
-    // on the screen.
-    void Announce(const String& sentence);
+    // on the screen. A sentence said at once goes before anything that waits
+    // to be said, where the screen reader can tell the two apart; one said in
+    // passing waits for what is being said. An aside is said only where it
+    // can wait behind what comes after it: where the screen reader speaks
+    // every sentence in turn, it would hold up the next one, and is left out.
+    enum class Urgency { AtOnce, InPassing, Aside };
+    void Announce(const String& sentence, Urgency urgency = Urgency::AtOnce);
+    // For tests: sees every sentence as it is said. An empty watch stops it.
+    using TAnnouncementWatch = std::function<void(const String& sentence, Urgency urgency)>;
+    static void SetAnnouncementWatch(TAnnouncementWatch watch);
 
     bool IsWindowed() const { return m_windowed; }
 

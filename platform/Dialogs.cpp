@@ -68,6 +68,9 @@ int MessageDlg(const String& Msg, TMsgDlgType, TMsgDlgButtons, int)
     CentredMessageBox box(QMessageBox::Information, QStringLiteral("Information"), QString::fromStdString(Msg),
                           QMessageBox::NoButton, QApplication::activeWindow());
     box.setObjectName(QStringLiteral("MessageDlg"));
+    // The title is the old desktop's English word; a screen reader names the
+    // box in the game's language.
+    box.setAccessibleName(QStringLiteral("Информация"));
     box.setTextFormat(Qt::PlainText);
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);

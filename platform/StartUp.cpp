@@ -219,6 +219,8 @@ void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
     switch (MeaningOf(message, !DisplayWatch::XServerGone())) {
     case QtMessageMeaning::DisplayLost: DisplayWatch::EndWithDisplayLost();
     case QtMessageMeaning::OutOfMemory: DisplayWatch::EndWithOutOfMemory();
+    case QtMessageMeaning::ScreenReaderLate:
+    case QtMessageMeaning::ScreenReaderMixUp: return;
     case QtMessageMeaning::Ordinary: break;
     }
     if (Start.running) {
@@ -289,6 +291,13 @@ QtMessageMeaning MeaningOf(const QString& message, bool displayAlive)
         return QtMessageMeaning::OutOfMemory;
     if (TellsDisplayLost(message))
         return QtMessageMeaning::DisplayLost;
+    // The bridge to the screen reader waits a tenth of a second for its
+    // answer on each key. A late answer ("no reply") is the screen reader's
+    // business, not the player's; any other error still goes out.
+    if (message.startsWith(QLatin1String("QSpiApplication::keyEventError")) && message.contains(QLatin1String("NoReply")))
+        return QtMessageMeaning::ScreenReaderLate;
+    if (message.startsWith(QLatin1String("QSpiApplication::notifyKeyboardListenerCallback with no queued key")))
+        return QtMessageMeaning::ScreenReaderMixUp;
     return QtMessageMeaning::Ordinary;
 }
 

@@ -16,6 +16,11 @@ enum class QtMessageMeaning {
     Ordinary,    // passed on as Qt would
     DisplayLost, // the game ends: the connection to the display was lost
     OutOfMemory, // the game ends: there is not enough memory
+    ScreenReaderLate, // Qt's bridge gave up waiting for the screen reader's
+                      // answer on a key: nothing is said (the keypad keys it
+                      // hands on are dropped, see ScreenReaderKeys.h)
+    ScreenReaderMixUp, // the bridge found an answer without its key, after it
+                       // gave up waiting: nothing is said
 };
 
 // The meaning of one of Qt's messages; displayAlive says whether the display

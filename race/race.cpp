@@ -27,10 +27,11 @@ void TakeStake()
     Form1->Label9->SetCaption(IntToStr(Money::Multiply(LaneCount, Stake)));
 }
 
-// Where a screen reader's user hears which deer leads: as the leader passes a
-// third and two thirds of the track. Twice is enough to follow the race, and
-// leaves the end free for the result.
-constexpr int Checkpoints[] = {StartLeft + (FinishLeft - StartLeft) / 3, StartLeft + 2 * (FinishLeft - StartLeft) / 3};
+// Where a screen reader's user hears which deer leads: once, as the leader
+// passes the middle of the track, and only as an aside. The race words are
+// few and short, and none of them may hold up the result, which comes the
+// moment the deer stop.
+constexpr int Halfway = StartLeft + (FinishLeft - StartLeft) / 2;
 
 // Every deer steps forward at each tick, lane 1 first, and is repainted at
 // once: the repaints are what the player watches, so there is no other pause.
@@ -40,8 +41,8 @@ constexpr int Checkpoints[] = {StartLeft + (FinishLeft - StartLeft) / 3, StartLe
 void Run()
 {
     Randomize();
-    Form1->Announce("Побежали!");
-    std::size_t passed = 0;
+    Form1->Announce("Побежали!", TControl::Urgency::InPassing);
+    bool told = false;
     int leader = 0;
     do {
         for (int lane = 1; lane <= LaneCount; ++lane) {
@@ -55,10 +56,9 @@ void Run()
                 leading = lane;
         }
         leader = Form1->DeerMarker(leading)->Left();
-        if (passed < std::size(Checkpoints) && leader >= Checkpoints[passed] && leader < FinishLeft) {
-            Form1->Announce("Впереди олень " + IntToStr(leading));
-            while (passed < std::size(Checkpoints) && leader >= Checkpoints[passed])
-                ++passed;
+        if (!told && leader >= Halfway && leader < FinishLeft) {
+            Form1->Announce("Впереди олень " + IntToStr(leading), TControl::Urgency::Aside);
+            told = true;
         }
     } while (leader < FinishLeft);
 }
@@ -86,8 +86,9 @@ void Rank()
     }
 }
 
-// What the race ended with for the player, in the words and numbers the
-// window shows: the chosen deer's place, the winnings and the wallet.
+// What the race ended with for the player, in the numbers the window shows,
+// each sum with its sign in words: the chosen deer's place, the winnings, the
+// wallet, then the stake and the pot.
 String Result()
 {
     String sentence;
@@ -96,10 +97,23 @@ String Result()
         if (Form1->ChoiceButton(lane)->Checked() && place >= 1 && place <= LaneCount)
             sentence = "Олень " + IntToStr(lane) + " пришёл " + PlaceWord(place) + ". ";
     }
-    return sentence + "Выигрыш: " + Form1->Label10->Caption() + ". В кошельке: " + Form1->Label8->Caption() + ".";
+    return sentence + "Выигрыш: " + SpokenSum(StrToInt(Form1->Label10->Caption())) + ". В кошельке: "
+        + SpokenSum(StrToInt(Form1->Label8->Caption())) + ". " + StakeAndPot();
 }
 
 } // namespace
+
+String SpokenSum(int sum)
+{
+    // A screen reader's voice may drop the sign "-", and a debt would sound
+    // like money in hand.
+    return sum < 0 ? "минус " + IntToStr(sum).substr(1) : IntToStr(sum);
+}
+
+String StakeAndPot()
+{
+    return "Ставка " + SpokenSum(Stake) + ", накону " + SpokenSum(StrToInt(Form1->Label9->Caption())) + ".";
+}
 
 const char* PlaceWord(int place)
 {
@@ -118,10 +132,12 @@ void RunRace()
     SettleBet();
     // "все" would stake a debt, so it is offered only while the wallet is 0 or more.
     Form1->RadioButton15->SetEnabled(StrToInt(Form1->Label8->Caption()) >= 0);
-    // Said once by itself, and told again by "Марш" whenever it is asked.
+    // Said at once by itself, and told again by "Марш" whenever it is asked;
+    // the lanes' group tells the whole standing.
     const String result = Result();
     Form1->Button3->SetAccessibleDescription(result);
-    Form1->Announce(result);
+    Form1->DescribeStanding();
+    Form1->Announce(result, TControl::Urgency::AtOnce);
 }
 
 void ShowPlace(int lane, int place)

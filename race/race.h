@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Types.h"
+
 // The race and the money. The routines work on the window's controls through
 // Form1: a deer's position is its marker's Left, a lane's place is the text of
 // its place label, and the wallet is shown in Label8.
@@ -28,6 +30,10 @@ constexpr int Payout(int place)
 
 // How the result sentence says a place: "пришёл третьим". Place 1 … 7.
 const char* PlaceWord(int place);
+// How a screen reader is told a sum: the sign in words, "минус 100".
+String SpokenSum(int sum);
+// The last race's stake and pot, as a screen reader is told them.
+String StakeAndPot();
 
 extern int Wallet;
 extern int PreviousWallet;

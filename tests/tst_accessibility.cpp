@@ -56,6 +56,10 @@ struct Ear {
             QAccessibleInterface* iface = event->accessibleInterface();
             if (event->type() == QAccessible::ObjectShow && iface && iface->role() == QAccessible::Notification)
                 current->said.append(iface->text(QAccessible::Name));
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+            if (event->type() == QAccessible::Announcement)
+                current->said.append(static_cast<QAccessibleAnnouncementEvent*>(event)->message());
+#endif
             if (event->type() == QAccessible::NameChanged && event->object()
                 && event->object()->objectName().contains(QRegularExpression(QStringLiteral("^Label[1-7]$"))))
                 current->said.append(QStringLiteral("placed"));
@@ -111,25 +115,25 @@ private slots:
                             const QString& description = {}) {
             QTest::newRow(control) << QString::fromLatin1(control) << int(role) << name << description;
         };
-        row("Form1", QAccessible::Window, QStringLiteral("Вельтарин 2000"));
+        row("Form1", QAccessible::Window, QStringLiteral("Вельтарин 2000"), QStringLiteral("С Новым 2000 годом!"));
         row("SpeedButton1", QAccessible::Button, QStringLiteral("Бега"),
             QStringLiteral("Открыть беговую дорожку и поставить оленей на старт"));
         row("SpeedButton2", QAccessible::Button, QStringLiteral("Об игре"),
             QStringLiteral("Показать сообщение об авторах"));
         row("StaticText1", QAccessible::StaticText, QStringLiteral(" С Новым 2000 годом ! "));
         row("GroupBox1", QAccessible::Grouping, {});
-        row("Panel1", QAccessible::Grouping, {});
+        row("Panel1", QAccessible::Grouping, QStringLiteral("Выбери оленя"));
         row("Panel6", QAccessible::Grouping, {});
         row("Button1", QAccessible::Button, QStringLiteral("Выход"));
+        row("Button2", QAccessible::Button, QStringLiteral("На старт, внимание"));
         row("Button3", QAccessible::Button, QStringLiteral("Марш"));
-        row("RadioButton1", QAccessible::RadioButton, QStringLiteral("1"),
-            QStringLiteral("выбрать оленя на дорожке 1"));
+        row("RadioButton1", QAccessible::RadioButton, QStringLiteral("1"), QStringLiteral("выбрать оленя"));
         row("Panel4", QAccessible::Grouping, QStringLiteral("Сделай ставку. В кошельке: 5000"));
         row("RadioButton15", QAccessible::RadioButton, QStringLiteral("все"));
         row("StaticText2", QAccessible::StaticText, QStringLiteral("олень"), QStringLiteral("олень на дорожке 1"));
         row("StaticText8", QAccessible::StaticText, QStringLiteral("олень"), QStringLiteral("олень на дорожке 7"));
-        row("Label1", QAccessible::StaticText, QStringLiteral("0"), QStringLiteral("место на дорожке 1"));
-        row("Label7", QAccessible::StaticText, QStringLiteral("0"), QStringLiteral("место на дорожке 7"));
+        row("Label1", QAccessible::StaticText, QStringLiteral("место 0"), QStringLiteral("место на дорожке 1"));
+        row("Label7", QAccessible::StaticText, QStringLiteral("место 0"), QStringLiteral("место на дорожке 7"));
         row("Label8", QAccessible::StaticText, QStringLiteral("5000"), QStringLiteral("в кошельке"));
         row("Label9", QAccessible::StaticText, {}, QStringLiteral("накону"));
         row("Label10", QAccessible::StaticText, QStringLiteral("       "), QStringLiteral("выигрыш"));
@@ -164,8 +168,17 @@ private slots:
             const bool decoration = dynamic_cast<const TShape*>(control) || dynamic_cast<const TBevel*>(control);
             QVERIFY2((iface->role() == QAccessible::Client) == decoration, control->Name().c_str());
             const QString caption = QString::fromStdString(control->Caption());
+            // A place beside a deer says it is a place.
+            const bool place = QString::fromStdString(control->Name()).contains(QRegularExpression(QStringLiteral("^Label[1-7]$")));
+            // "Настарт/Внимание" is read without its slash.
+            if (control == Form1->Button2) {
+                QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("На старт, внимание"));
+                continue;
+            }
             if (!caption.isEmpty())
-                QCOMPARE(iface->text(QAccessible::Name), caption == QLatin1String("o<") ? QStringLiteral("олень") : caption);
+                QCOMPARE(iface->text(QAccessible::Name), caption == QLatin1String("o<") ? QStringLiteral("олень")
+                                                         : place                       ? QStringLiteral("место ") + caption
+                                                                                       : caption);
         }
     }
 
@@ -176,7 +189,9 @@ private slots:
     {
         QTest::addColumn<QString>("control");
         QTest::addColumn<bool>("raceScreen");
-        for (const char* name : {"Label3", "Label8", "Label9", "Label10", "StaticText16"}) {
+        // A place changes only on the race screen: the line-up shows it first.
+        QTest::newRow("Label3") << QStringLiteral("Label3") << true;
+        for (const char* name : {"Label8", "Label9", "Label10", "StaticText16"}) {
             QTest::newRow(name) << QString::fromLatin1(name) << true;
             QTest::newRow(qPrintable(QStringLiteral("%1 hidden").arg(QLatin1String(name))))
                 << QString::fromLatin1(name) << false;
@@ -191,14 +206,20 @@ private slots:
             Form1->SpeedButton1Click(Form1->SpeedButton1);
         TControl* label = Control(control);
         Ear ear;
-        label->SetCaption("-12345");
+        // A place is written by ShowPlace, and read as a place.
+        const bool place = control == QLatin1String("Label3");
+        const QString read = place ? QStringLiteral("место 5") : QStringLiteral("-12345");
+        if (place)
+            ShowPlace(3, 5);
+        else
+            label->SetCaption("-12345");
         QCOMPARE(ear.Heard(QAccessible::NameChanged, label->Widget()), raceScreen);
-        QCOMPARE(Accessible(label)->text(QAccessible::Name), QStringLiteral("-12345"));
+        QCOMPARE(Accessible(label)->text(QAccessible::Name), read);
         // The race screen shows as the line-up shows it, but leaving the texts.
         for (TControl* screen : {static_cast<TControl*>(Form1->GroupBox1), static_cast<TControl*>(Form1->Panel6)})
             screen->SetVisible(true);
         QVERIFY(!Accessible(label)->state().invisible);
-        QCOMPARE(Accessible(label)->text(QAccessible::Name), QStringLiteral("-12345"));
+        QCOMPARE(Accessible(label)->text(QAccessible::Name), read);
     }
 
     // While the race screen covers the start screen, the covered controls
@@ -236,10 +257,13 @@ private slots:
         Press(Form1->Button3);
         // Every deer stepped 6: lane 1 leads all the way by the tie, and wins
         // four times the stake.
-        QStringList race = {QStringLiteral("Побежали!"), QStringLiteral("Впереди олень 1"),
-                            QStringLiteral("Впереди олень 1")};
+        QStringList race = {QStringLiteral("Побежали!")};
+        // The leader is an aside, which a notification would say in turn,
+        // holding up the result: only announcements say it.
+        if (QT_VERSION >= QT_VERSION_CHECK(6, 8, 0))
+            race << QStringLiteral("Впереди олень 1");
         race += QStringList(LaneCount, QStringLiteral("placed"));
-        race << QStringLiteral("Олень 1 пришёл первым. Выигрыш: 400. В кошельке: 5400.");
+        race << QStringLiteral("Олень 1 пришёл первым. Выигрыш: 400. В кошельке: 5400. Ставка 100, накону 700.");
         QCOMPARE(ear.said, race);
         ear.Forget();
         Press(Form1->Button4);
@@ -247,11 +271,11 @@ private slots:
     }
 
     // The race is heard while it runs, before the places show: that the deer
-    // are off, and which deer leads as the leader passes a third and two
-    // thirds of the track. Here lane 3 runs ahead at first and lane 5 passes
-    // it: lane 3 steps 6 for 31 ticks (to 223, a third being 222) and 2 after,
-    // lane 5 steps 3 and then 6 (to 412 at tick 78, two thirds being 407; lane
-    // 3 is at 317 then), the others 1.
+    // are off, and which deer leads as the leader passes the middle of the
+    // track, once. Here lane 3 runs ahead at first and lane 5 passes it before
+    // the middle: lane 3 steps 6 for 31 ticks (to 223) and 2 after, lane 5
+    // steps 3 and then 6 (to 316 at tick 62, the middle being 314; lane 3 is
+    // at 285 then), the others 1.
     void raceIsHeardWhileItRuns()
     {
         QVERIFY(ShowAndActivate());
@@ -274,10 +298,11 @@ private slots:
         Ear ear;
         Press(Form1->Button3);
         QCOMPARE(draws, LaneCount * 108);
-        QStringList race = {QStringLiteral("Побежали!"), QStringLiteral("Впереди олень 3"),
-                            QStringLiteral("Впереди олень 5")};
+        QStringList race = {QStringLiteral("Побежали!")};
+        if (QT_VERSION >= QT_VERSION_CHECK(6, 8, 0))
+            race << QStringLiteral("Впереди олень 5");
         race += QStringList(LaneCount, QStringLiteral("placed"));
-        race << QStringLiteral("Олень 5 пришёл первым. Выигрыш: 400. В кошельке: 5400.");
+        race << QStringLiteral("Олень 5 пришёл первым. Выигрыш: 400. В кошельке: 5400. Ставка 100, накону 700.");
         QCOMPARE(ear.said, race);
     }
 
@@ -300,7 +325,7 @@ private slots:
         const auto lanesChoose = [] {
             QStringList told;
             for (int lane = 1; lane <= LaneCount; ++lane)
-                told << QStringLiteral("выбрать оленя на дорожке %1").arg(lane);
+                told << QStringLiteral("выбрать оленя");
             return told;
         };
         QCOMPARE(description(Form1->Button3), QString());
@@ -312,7 +337,7 @@ private slots:
         Press(Form1->Button3);
 
         // Every deer stepped 6: lane N came Nth; lane 2 won twice the stake.
-        const QString result = QStringLiteral("Олень 2 пришёл вторым. Выигрыш: 200. В кошельке: 5200.");
+        const QString result = QStringLiteral("Олень 2 пришёл вторым. Выигрыш: 200. В кошельке: 5200. Ставка 100, накону 700.");
         QCOMPARE(description(Form1->Button3), result);
         const QStringList words = {"первым", "вторым", "третьим", "четвёртым", "пятым", "шестым", "седьмым"};
         QStringList placed = lanesChoose();
@@ -333,7 +358,8 @@ private slots:
         });
         Press(Form1->Button3);
         QCOMPARE(duringRace, QString());
-        QCOMPARE(description(Form1->Button3), QStringLiteral("Олень 2 пришёл вторым. Выигрыш: 200. В кошельке: 5400."));
+        QCOMPARE(description(Form1->Button3),
+                 QStringLiteral("Олень 2 пришёл вторым. Выигрыш: 200. В кошельке: 5400. Ставка 100, накону 700."));
         QCOMPARE(Accessible(Form1->Panel4)->text(QAccessible::Name), QStringLiteral("Сделай ставку. В кошельке: 5400"));
     }
 

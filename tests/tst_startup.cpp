@@ -7,7 +7,8 @@ using StartUp::QtMessageMeaning;
 Q_DECLARE_METATYPE(StartUp::QtMessageMeaning)
 
 // What the game makes of Qt's messages, the whole run long: a lost display
-// and the lack of memory each end it in one line of their own, and Qt's
+// and the lack of memory each end it in one line of their own, a screen
+// reader that answers a key late is nobody's business on stderr, and Qt's
 // other messages go on as Qt would have them. Short of memory the X library
 // closes the connection with a code of its own, which Qt reports in the same
 // words as a server that went away: only the code and whether the display is
@@ -52,6 +53,17 @@ private slots:
         QTest::newRow("memory named in passing") << "QWidget::setMinimumSize: (memory/QLabel) Negative sizes"
                                                  << true << ordinary;
         QTest::newRow("empty") << QString() << true << ordinary;
+        // The bridge to the screen reader, when the screen reader answers a
+        // key too late: its keys are dropped and nothing is said. When the
+        // screen reader's side is not there at all, Qt's word still goes out.
+        const auto late = QtMessageMeaning::ScreenReaderLate;
+        QTest::newRow("screen reader late") << "QSpiApplication::keyEventError  \"org.freedesktop.DBus.Error.NoReply\" "
+                                               "\"Did not receive a reply.\"" << true << late;
+        QTest::newRow("screen reader answer without its key")
+            << "QSpiApplication::notifyKeyboardListenerCallback with no queued key called" << true
+            << QtMessageMeaning::ScreenReaderMixUp;
+        QTest::newRow("no screen reader registry") << "QSpiApplication::keyEventError  \"org.freedesktop.DBus.Error."
+                                                      "ServiceUnknown\" \"The name is not activatable\"" << true << ordinary;
     }
     void meaningOfQtMessages()
     {

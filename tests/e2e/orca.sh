@@ -4,13 +4,17 @@
 # accessibility bus, and Orca, whose speech goes to a text file through
 # speech-dispatcher's generic module instead of a voice. The game is played
 # by keyboard alone, and each step is checked by the words Orca spoke: the
-# start, the option groups and the wallet they tell, the race while it runs
-# (the start and the leader, heard before the places show; Orca's "where am
-# I" answered at once; a review key that does not reach the game), the result
-# sentence after it with its numbers, "where am I" on "Марш" telling it again,
-# the chosen deer's option telling its place, arrows that choose, the wallet
-# in Orca's flat review, a refusal, the screen changes. A question over the
-# accessibility bus while the deer run must be answered at once.
+# start with the greeting, the option groups and the wallet they tell, the
+# race while it runs (the start heard before the places show; Orca's "where
+# am I" answered at once; a review key that does not reach the game), the
+# result sentence within half a second of the places showing, with its
+# numbers and its signs in words, "where am I" on "Марш" telling it again, the
+# whole standing told on the lanes' group without changing the chosen deer,
+# the chosen deer's option telling its place, arrows that choose, a review key
+# pressed while Orca answers late reaching nothing, the wallet in Orca's flat
+# review, a refusal, the screen changes. A question over the accessibility
+# bus while the deer run must be answered at once. Where Qt has announcements
+# (6.8) Orca says the game's sentences without the word "notification".
 # Usage: tests/e2e/orca.sh PATH/TO/Veltarin [--keep]   (--keep leaves the
 # speech and Orca's debug log in the scratch folder, which it prints)
 # Prints one line per check and exits non-zero if any check failed.
@@ -182,8 +186,8 @@ started+=("$game_pid")
 # stop after an option's name ("100 selected radio button"), and its "where
 # am I" says a little more (heard as "r.") between a button and its
 # description.
-if hear 30 "Вельтарин 2000 frame.*Выход (push )?button"; then
-    pass "at start Orca reads the window and \"Выход\": \"$said\""
+if hear 30 "Вельтарин 2000 frame.*С Новым 2000 годом.*Выход (push )?button"; then
+    pass "at start Orca reads the window, the greeting and \"Выход\": \"$said\""
 else
     fail "at start Orca read: \"$said\""
     exit 1
@@ -193,12 +197,12 @@ quiet
 step_hears "Tab, Tab reaches the lower picture, read as \"Бега\"" "Бега (push )?button" 10 Tab Tab
 quiet
 step_hears "\"Бега\" opens the race screen: Orca says so, and the first lane's option says what it chooses" \
-    "notification Беговая дорожка: олени на старте.*|выбрать оленя на дорожке 1" 10 space
-if grep -q "notification Беговая дорожка" <<<"$said" && grep -q "выбрать оленя на дорожке 1" <<<"$said"; then
+    "Беговая дорожка: олени на старте.*|Выбери оленя panel.* 1\\. .*выбрать оленя" 10 space
+if grep -q "Беговая дорожка" <<<"$said" && grep -Eq "Выбери оленя panel.* 1\\. .*выбрать оленя" <<<"$said"; then
     pass "both the screen change and the lane's deer are spoken"
 else
     quiet; since_mark
-    grep -q "notification Беговая дорожка" <<<"$said" && grep -q "выбрать оленя на дорожке 1" <<<"$said" \
+    grep -q "Беговая дорожка" <<<"$said" && grep -Eq "Выбери оленя panel.* 1\\. .*выбрать оленя" <<<"$said" \
         && pass "both the screen change and the lane's deer are spoken" \
         || fail "the screen change and the lane's deer: Orca said \"$said\""
 fi
@@ -224,7 +228,7 @@ probe_pid=$!
 wait_for 20 grep -qx ready "$work/probe.out"
 went=$(now)
 key space
-wait_for 5 heard_since "$went" "notification Побежали"
+wait_for 5 heard_since "$went" "Побежали"
 asked=$(now)
 key KP_Enter
 wait_for 5 heard_since "$asked" "Марш (push )?button"
@@ -238,25 +242,30 @@ else
     fail "during the race: $(tail -n 1 "$work/probe.out")"
 fi
 shown=$(sed -n 's/^places-shown //p' "$work/probe.out")
-off=$(heard_at "$went" "notification Побежали")
-leads=$(heard_at "$went" "notification Впереди олень [1-7]")
+off=$(heard_at "$went" "Побежали")
+leads=$(heard_at "$went" "Впереди олень [1-7]")
 answered=$(heard_at "$asked" "Марш (push )?button")
 # Orca's review reads the line of "Марш", with the payout rule beside it.
 line=$(heard_at "$reviewed" "ставка x 2 Марш")
 check "the start is heard while the deer run, before the places show (said at ${off:-never}, places at ${shown:-never})" \
     eval '[ -n "$off" ] && [ -n "$shown" ] && before "$off" "$shown"'
-check "the leader is heard on the way, before the places show ($(grep -Eo "Впереди олень [1-7]" "$stamped" | head -n 1 | tr -d '\n'), said at ${leads:-never})" \
-    eval '[ -n "$leads" ] && [ -n "$shown" ] && before "$leads" "$shown"'
+# The leader is an aside: said where announcements can put it behind the
+# result (Qt 6.8), never holding the result up.
+check "the leader, if said, is heard on the way, before the places show ($(grep -Eo "Впереди олень [1-7]" "$stamped" | head -n 1 | tr -d '\n'), said at ${leads:-never})" \
+    eval '[ -z "$leads" ] || { [ -n "$shown" ] && before "$leads" "$shown"; }'
 check "\"where am I\" during the race is answered within 1 s, before the places show (asked at $asked, answered at ${answered:-never})" \
     eval '[ -n "$answered" ] && within "$asked" "$answered" 1 && [ -n "$shown" ] && before "$answered" "$shown"'
 check "the review key during the race is answered while the deer run (pressed at $reviewed, line read at ${line:-never})" \
     eval '[ -n "$line" ] && [ -n "$shown" ] && before "$line" "$shown"'
-result_re="notification Олень 1 пришёл (первым|вторым|третьим|четвёртым|пятым|шестым|седьмым)\\. Выигрыш: (-?[0-9]+)\\. В кошельке: (-?[0-9]+)\\."
+result_re="Олень 1 пришёл (первым|вторым|третьим|четвёртым|пятым|шестым|седьмым)\\. Выигрыш: ((минус )?[0-9]+)\\. В кошельке: ((минус )?[0-9]+)\\. Ставка 100, накону 700\\."
+# A sum as said, back to a number: "минус 100" is -100.
+number() { sed 's/^минус /-/' <<<"$1"; }
 if hear 20 "$result_re"; then
     sentence=$(grep -Eo -- "$result_re" <<<"$said" | head -n 1)
     place_word=$(sed -E "s/$result_re/\\1/" <<<"$sentence")
-    winnings=$(sed -E "s/$result_re/\\2/" <<<"$sentence")
-    wallet=$(sed -E "s/$result_re/\\3/" <<<"$sentence")
+    winnings=$(number "$(sed -E "s/$result_re/\\2/" <<<"$sentence")")
+    wallet=$(number "$(sed -E "s/$result_re/\\4/" <<<"$sentence")")
+    spoken_wallet=$(sed -E "s/$result_re/\\4/" <<<"$sentence")
     case $place_word in первым) change=400 ;; вторым) change=200 ;; третьим) change=100 ;; *) change=-100 ;; esac
     check "after the race Orca says the result by itself: \"$sentence\"" \
         [ "$winnings" = "$change" ] && check "the sentence's wallet is 5000 + the winnings ($wallet)" \
@@ -265,29 +274,62 @@ if hear 20 "$result_re"; then
     timeout 20 /usr/bin/python3 "$here/orca_probe.py" "$game_pid" numbers >"$work/numbers.out" 2>&1
     check "the sentence's numbers are the labels' (window: $(tr '\n' ' ' <"$work/numbers.out"))" \
         grep -qx "wallet=$wallet winnings=$winnings" "$work/numbers.out"
+    # A voice drops the hyphen-minus: a loss must say "минус".
+    check "every sum is said with its sign in words, never a \"-\" (winnings $winnings)" \
+        eval '! grep -Eq -- "-[0-9]" <<<"$sentence" && { [ "$winnings" -ge 0 ] || grep -q "Выигрыш: минус" <<<"$sentence"; }'
+    # The race words never hold the result up.
+    told=$(heard_at "$went" "Олень 1 пришёл")
+    check "the result is heard within 0.5 s of the places showing (places at ${shown:-never}, result at ${told:-never})" \
+        eval '[ -n "$told" ] && [ -n "$shown" ] && within "$shown" "$told" 0.5'
 else
     quiet; since_mark
     fail "no result sentence after the race: Orca said \"$said\""
-    place_word=none wallet=none
+    place_word=none wallet=none spoken_wallet=none
 fi
 quiet
 
 # The standing, a key away: "where am I" on "Марш" (where the review key left
 # the focus) tells the result again; the chosen deer's option tells its place.
 step_hears "after the race \"where am I\" on \"Марш\" tells the result with the wallet" \
-    "Марш (push )?button.* Олень 1 пришёл $place_word\\. Выигрыш: -?[0-9]+\\. В кошельке: $wallet\\." 10 KP_Enter
+    "Марш (push )?button.* Олень 1 пришёл $place_word\\. Выигрыш: (минус )?[0-9]+\\. В кошельке: $spoken_wallet\\. Ставка 100, накону 700\\." 10 KP_Enter
 timeout 20 /usr/bin/python3 "$here/orca_probe.py" "$game_pid" focus >"$work/focus.out" 2>&1
 check "the review key pressed during the race left the focus on \"Марш\" (focus: $(cat "$work/focus.out"))" \
     grep -qx "Марш" "$work/focus.out"
 quiet
-step_hears "the chosen deer's option tells where it came" \
-    "выбрать оленя на дорожке 1, пришёл $place_word" 10 shift+Tab shift+Tab
+step_hears "the lanes' group tells the whole standing, then the chosen deer's option where it came" \
+    "Выбери оленя\\. Пришли: [1-7], [1-7], [1-7], [1-7], [1-7], [1-7], [1-7]\\. Ставка 100, накону 700\\. panel.*1\\. .*выбрать оленя, пришёл $place_word" \
+    10 shift+Tab shift+Tab
 quiet
+# All seven places, a key away ("where am I" on the option), and the chosen
+# deer stays chosen.
+lanes() { timeout 20 /usr/bin/python3 "$here/orca_probe.py" "$game_pid" lanes; }
+lanes_are() { [ "$(lanes)" = "$1" ]; }
+step_hears "\"where am I\" on the option tells all seven places in order" \
+    "Пришли: [1-7], [1-7], [1-7], [1-7], [1-7], [1-7], [1-7]" 10 KP_Enter
+order=$(grep -Eo "Пришли: [1-7](, [1-7]){6}" <<<"$said" | head -n 1)
+check "the standing names each lane once ($order)" \
+    eval '[ "$(grep -Eo "[1-7]" <<<"$order" | sort | tr -d "\n")" = 1234567 ]'
+check "hearing the standing left lane 1 chosen ($(lanes))" lanes_are "checked=1 focused=1"
+quiet
+
+# A flat-review key (keypad 8, an arrow) pressed while Orca answers late:
+# Orca is stopped for half a second around it, Qt's bridge gives up waiting
+# and hands the key on; it must not choose another deer, and the bridge's
+# complaint must not reach stderr.
+orca_now=$(pgrep -u "$(id -u)" -x orca | head -n 1)
+kill -STOP "$orca_now"
+sleep 0.1
+X xdotool key KP_Up
+sleep 0.4
+kill -CONT "$orca_now"
+sleep 2
+quiet
+check "a review key answered late by Orca chooses nothing ($(lanes))" lanes_are "checked=1 focused=1"
+check "the late answer leaves nothing on stderr ($(grep -c QSpiApplication "$work/game.err") lines of Qt's bridge)" \
+    eval '! grep -q QSpiApplication "$work/game.err"'
 
 # Arrows choose, as on the old desktop: Up from lane 1 goes round to lane 7
 # and chooses it, Down comes back to lane 1.
-lanes() { timeout 20 /usr/bin/python3 "$here/orca_probe.py" "$game_pid" lanes; }
-lanes_are() { [ "$(lanes)" = "$1" ]; }
 key Up
 wait_for 5 lanes_are "checked=7 focused=7"
 check "Up on lane 1 goes round to lane 7 and chooses it ($(lanes))" lanes_are "checked=7 focused=7"
@@ -320,15 +362,15 @@ quiet
 
 # "Марш" again, for a refusal: an alert read whole.
 step_hears "\"Марш\" again without lining up: the refusal is read as an alert" \
-    "alert Information.*Верните оленей на старт.*Настарт/Внимание" 15 space
+    "alert Информация.*Верните оленей на старт.*Настарт/Внимание" 15 space
 quiet
 step_hears "Enter dismisses it and the focus is back on \"Марш\"" "Марш (push )?button" 10 Return
 quiet
 step_hears "\"Настарт/Внимание\" puts the deer back, and Orca says so" \
-    "notification Беговая дорожка: олени на старте" 15 shift+Tab space
+    "На старт, внимание (push )?button.*Беговая дорожка: олени на старте" 15 shift+Tab space
 quiet
 step_hears "\"Закрыть\" closes the race screen, and Orca says so; the focus goes on to \"Выход\"" \
-    "notification Дорожка закрыта, начальный экран" 15 Tab Tab space
+    "Дорожка закрыта, начальный экран" 15 Tab Tab space
 check "the focus went on to \"Выход\"" grep -Eq "Выход (push )?button" <<<"$said"
 quiet
 mark

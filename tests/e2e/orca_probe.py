@@ -63,7 +63,7 @@ def during_race():
     while time.time() < deadline:
         asked = time.monotonic()
         xs = [d.queryComponent().getExtents(pyatspi.WINDOW_COORDS).x for d in deer]
-        ranked = [p.name for p in places]
+        ranked = [p.name.split()[-1] for p in places]
         took = time.monotonic() - asked
         if start is None:
             start = min(xs)
@@ -95,8 +95,8 @@ def game_nodes():
 def lanes():
     options = {}
     for node in game_nodes():
-        if node.getRole() == pyatspi.ROLE_RADIO_BUTTON and node.description.startswith("выбрать оленя на дорожке "):
-            options[int(node.description.split()[4].rstrip(","))] = node.getState()
+        if node.getRole() == pyatspi.ROLE_RADIO_BUTTON and node.description.startswith("выбрать оленя"):
+            options[int(node.name)] = node.getState()
     checked = [lane for lane, state in options.items() if state.contains(pyatspi.STATE_CHECKED)]
     focused = [lane for lane, state in options.items() if state.contains(pyatspi.STATE_FOCUSED)]
     print("checked=%d focused=%d" % (checked[0] if checked else 0, focused[0] if focused else 0))

@@ -95,7 +95,8 @@ def read():
     seen = {}
     for lane in range(1, 8):
         label = find(all_nodes, description="место на дорожке %d" % lane)
-        seen["place%d" % lane] = label.name if label else None
+        # A place reads "место 3": the number is the last word.
+        seen["place%d" % lane] = label.name.split()[-1] if label and label.name else None
     for key, description in (("wallet", "в кошельке"), ("pot", "накону"), ("winnings", "выигрыш")):
         label = find(all_nodes, description=description)
         seen[key] = label.name if label else None
@@ -220,7 +221,7 @@ def keyboard():
 
     def message():
         for node in tree():
-            if node.getRole() in (pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG) and node.name == "Information":
+            if node.getRole() in (pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG) and node.name == "Информация":
                 return node
         return None
 
