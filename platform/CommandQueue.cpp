@@ -171,12 +171,13 @@ protected:
         const bool letsUp = released != 0 && open != m_down.end();
         if (letsUp)
             m_down.erase(open);
-        const std::shared_ptr<QEvent> copy = Copy(event);
         const bool held = Hold(
             m_window,
-            [target = QPointer<QObject>(watched), copy] {
-                if (target)
-                    QCoreApplication::sendEvent(target, copy.get());
+            [target = QPointer<QObject>(watched), make = Recipe(event)] {
+                if (!target)
+                    return;
+                const std::unique_ptr<QEvent> again = make();
+                QCoreApplication::sendEvent(target, again.get());
             },
             letsUp);
         if (held && pressed != 0 && std::find(m_down.begin(), m_down.end(), pressed) == m_down.end())
@@ -216,43 +217,48 @@ private:
         }
     }
 
-    // A copy of its own. Qt's own copy of a pointer event shares its point
-    // with the original, whose place Qt keeps changing as later events come:
-    // a held click would land where the pointer went after it.
-    static std::shared_ptr<QEvent> Copy(const QEvent* event)
+    // How to make the event again when its turn comes. A pointer event is
+    // made anew from its values then: Qt's pointer events share their point
+    // with the pointer's, which Qt moves on as later events come, so a held
+    // copy would land where the pointer went after it.
+    static std::function<std::unique_ptr<QEvent>()> Recipe(const QEvent* event)
     {
-        std::shared_ptr<QEvent> copy;
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseMove: {
-            const auto* mouse = static_cast<const QMouseEvent*>(event);
-            copy = std::make_shared<QMouseEvent>(mouse->type(), mouse->position(), mouse->scenePosition(),
-                                                 mouse->globalPosition(), mouse->button(), mouse->buttons(),
-                                                 mouse->modifiers(), mouse->pointingDevice());
-            break;
+            const auto* m = static_cast<const QMouseEvent*>(event);
+            return [type = m->type(), local = m->position(), scene = m->scenePosition(), global = m->globalPosition(),
+                    button = m->button(), buttons = m->buttons(), modifiers = m->modifiers(),
+                    device = m->pointingDevice(), time = m->timestamp()] {
+                auto made = std::make_unique<QMouseEvent>(type, local, scene, global, button, buttons, modifiers, device);
+                made->setTimestamp(time);
+                return std::unique_ptr<QEvent>(std::move(made));
+            };
         }
         case QEvent::Enter: {
-            const auto* enter = static_cast<const QEnterEvent*>(event);
-            copy = std::make_shared<QEnterEvent>(enter->position(), enter->scenePosition(), enter->globalPosition(),
-                                                 enter->pointingDevice());
-            break;
+            const auto* e = static_cast<const QEnterEvent*>(event);
+            return [local = e->position(), scene = e->scenePosition(), global = e->globalPosition(),
+                    device = e->pointingDevice()] {
+                return std::unique_ptr<QEvent>(std::make_unique<QEnterEvent>(local, scene, global, device));
+            };
         }
         case QEvent::Wheel: {
-            const auto* wheel = static_cast<const QWheelEvent*>(event);
-            copy = std::make_shared<QWheelEvent>(wheel->position(), wheel->globalPosition(), wheel->pixelDelta(),
-                                                 wheel->angleDelta(), wheel->buttons(), wheel->modifiers(),
-                                                 wheel->phase(), wheel->inverted(), wheel->source(),
-                                                 wheel->pointingDevice());
-            break;
+            const auto* w = static_cast<const QWheelEvent*>(event);
+            return [local = w->position(), global = w->globalPosition(), pixels = w->pixelDelta(),
+                    angle = w->angleDelta(), buttons = w->buttons(), modifiers = w->modifiers(), phase = w->phase(),
+                    inverted = w->inverted(), source = w->source(), device = w->pointingDevice(),
+                    time = w->timestamp()] {
+                auto made = std::make_unique<QWheelEvent>(local, global, pixels, angle, buttons, modifiers, phase,
+                                                          inverted, source, device);
+                made->setTimestamp(time);
+                return std::unique_ptr<QEvent>(std::move(made));
+            };
         }
         default:
-            return std::shared_ptr<QEvent>(event->clone());
+            return [copy = std::shared_ptr<QEvent>(event->clone())] { return std::unique_ptr<QEvent>(copy->clone()); };
         }
-        if (event->isInputEvent())
-            static_cast<QInputEvent*>(copy.get())->setTimestamp(static_cast<const QInputEvent*>(event)->timestamp());
-        return copy;
     }
 
     // A key by its code, a mouse button by its negative; 0 for anything else.
