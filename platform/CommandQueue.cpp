@@ -300,7 +300,9 @@ QString WithoutMnemonic(const QString& text)
 // own does, but its press and toggle wait their turn like a click: they come
 // in the order they came, after the running command and what the player did
 // before them, and never while the deer run. The screen reader's call returns
-// at once. A button that does not show is not pressed.
+// at once. A button that does not show when the screen reader acts is not
+// pressed; one hidden after that, while its turn comes, still is, as a
+// click on it made then would have been.
 class ClickableAccessible : public QAccessibleWidget {
 public:
     explicit ClickableAccessible(QAbstractButton* button) : QAccessibleWidget(button, RoleOf(button))
@@ -331,7 +333,7 @@ public:
     QStringList actionNames() const override
     {
         QStringList names;
-        if (Button()->isEnabled() && Button()->isVisible()) {
+        if (Button()->isEnabled() && Shows(Button())) {
             if (Button()->isCheckable())
                 names << toggleAction();
             names << pressAction();
@@ -344,10 +346,10 @@ public:
         if (action != toggleAction() && action != pressAction())
             return QAccessibleWidget::doAction(action);
         QAbstractButton* button = Button();
-        if (!button->isEnabled() || !button->isVisible())
+        if (!button->isEnabled() || !Shows(button))
             return;
         Hold(WindowOf(button), [button = QPointer<QAbstractButton>(button), toggle = action == toggleAction()] {
-            if (!button || !button->isEnabled() || !button->isVisible())
+            if (!button || !button->isEnabled())
                 return;
             if (toggle)
                 button->toggle();
@@ -357,6 +359,9 @@ public:
     }
 
 private:
+    // Shows in its window, or will when the window shows: not hidden, nor
+    // covered by another control (a covered control is hidden).
+    static bool Shows(const QAbstractButton* button) { return button->isVisibleTo(button->window()); }
     static QAccessible::Role RoleOf(const QAbstractButton* button)
     {
         if (qobject_cast<const QRadioButton*>(button))

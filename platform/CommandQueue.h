@@ -38,7 +38,8 @@ void HoldInput(QWidget* window);
 
 // A button of a control: its click is the control's command, and a screen
 // reader's press or toggle waits its turn like a click. A button that does
-// not show (hidden, or covered by another control) is not pressed.
+// not show when the screen reader acts (hidden, or covered by another
+// control) is not pressed.
 void MakeClickable(QAbstractButton* button, std::function<void()> click);
 
 } // namespace CommandQueue
