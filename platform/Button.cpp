@@ -50,7 +50,6 @@ TButton::TButton(TWinControl* parent)
     auto* button = static_cast<QPushButton*>(Widget());
     button->setAutoDefault(false);
     button->setFocusPolicy(Qt::StrongFocus);
-    QObject::connect(button, &QPushButton::clicked, [this] { Click(); });
 }
 
 int TButton::TextRoom() const

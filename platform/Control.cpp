@@ -1,16 +1,17 @@
 #include "Control.h"
 
 #include "Classic.h"
+#include "CommandQueue.h"
 #include "FrameExtents.h"
 #include "Pacing.h"
 #include "PaintedWidget.h"
 
+#include <QAbstractButton>
 #include <QAccessibleWidget>
 #include <QFontMetrics>
 #include <QWidget>
 
 #include <algorithm>
-#include <deque>
 
 namespace {
 
@@ -48,14 +49,6 @@ private:
     const TControl* m_control;
 };
 
-namespace {
-
-// The one command that runs now, and what waits for its end.
-bool Running = false;
-std::deque<std::function<void()>> Waiting;
-
-} // namespace
-
 TControl::TControl(TWinControl* parent, QWidget* widget, Kind kind)
     : m_widget(widget)
     , m_parent(parent)
@@ -64,6 +57,9 @@ TControl::TControl(TWinControl* parent, QWidget* widget, Kind kind)
     static const bool rolesKnown = (QAccessible::installFactory(PaintedWidgetAccessible), true);
     (void)rolesKnown;
     new ShowWatch(this, m_widget);
+    // A button's click, however it came, is the control's command.
+    if (auto* button = qobject_cast<QAbstractButton*>(m_widget))
+        CommandQueue::MakeClickable(button, [this] { Click(); });
     if (m_parent)
         m_parent->Insert(this);
 }
@@ -233,39 +229,15 @@ void TControl::CatchUp() const
 
 void TControl::Click()
 {
-    if (Running) {
-        Waiting.push_back([this] { Click(); });
-        return;
-    }
-    TControl* top = this;
-    while (top->m_parent)
-        top = top->m_parent;
-    Running = true;
-    if (auto* window = dynamic_cast<TWinControl*>(top))
-        window->CommandStarting();
-    if (OnClick)
-        OnClick(this);
-    Running = false;
-    // What came meanwhile runs now, in the order it came; each may itself
-    // leave more work.
-    while (!Running && !Waiting.empty()) {
-        const std::function<void()> work = std::move(Waiting.front());
-        Waiting.pop_front();
-        work();
-    }
-}
-
-bool TControl::CommandRunning()
-{
-    return Running;
-}
-
-void TControl::AfterCommand(std::function<void()> work)
-{
-    if (Running)
-        Waiting.push_back(std::move(work));
-    else
-        work();
+    CommandQueue::Run(m_widget, [this] {
+        TControl* top = this;
+        while (top->m_parent)
+            top = top->m_parent;
+        if (auto* window = dynamic_cast<TWinControl*>(top))
+            window->CommandStarting();
+        if (OnClick)
+            OnClick(this);
+    });
 }
 
 void TControl::SizeToText(int padding)

@@ -2,7 +2,6 @@
 
 #include "Types.h"
 
-#include <functional>
 #include <vector>
 
 class QWidget;
@@ -85,20 +84,15 @@ public:
     // The Qt widget underneath, for the platform and for tests.
     QWidget* Widget() const { return m_widget; }
 
-    // Whether a command (a click's OnClick) is running now, and a piece of
-    // work for when it has ended, at once if none runs. For the platform.
-    static bool CommandRunning();
-    static void AfterCommand(std::function<void()> work);
-
 protected:
     enum class Kind { Graphic, Windowed };
     TControl(TWinControl* parent, QWidget* widget, Kind kind);
 
     // Runs OnClick, whichever way the click came: mouse, key or a screen
     // reader's action. The window has always been activated by then. No
-    // command starts inside another: a click that comes while one runs (a
-    // screen reader's action during a race or under a message) waits, and
-    // runs when the running command has ended.
+    // command starts inside another: a click that comes while one runs
+    // waits its turn (CommandQueue.h). A control on a Qt button gets this
+    // from the button's clicks by itself.
     void Click();
     // Called after the caption changed; text controls size themselves here.
     virtual void CaptionChanged() {}

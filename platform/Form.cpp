@@ -6,6 +6,7 @@
 #include "Form.h"
 
 #include "Classic.h"
+#include "CommandQueue.h"
 #include "FrameExtents.h"
 #include "PaintedWidget.h"
 #include "SystemMenu.h"
@@ -16,8 +17,6 @@
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
-
-#include <memory>
 
 class FormWidget : public PaintedWidget {
 public:
@@ -76,9 +75,12 @@ protected:
     // a command never loses its window halfway.
     void closeEvent(QCloseEvent* event) override
     {
-        if (TControl::CommandRunning()) {
+        if (CommandQueue::Running()) {
             event->ignore();
-            TControl::AfterCommand([this] { close(); });
+            CommandQueue::AfterCommand(this, [window = QPointer<QWidget>(this)] {
+                if (window)
+                    window->close();
+            });
             return;
         }
         QWidget::closeEvent(event);
@@ -135,67 +137,6 @@ private:
     std::function<void()> m_activate;
 };
 
-// While a command runs (the deer run, a message is open), the player's clicks
-// and keys wait, and when it has ended they are handled in the order they
-// came, after whatever else waited for its end: no command starts inside
-// another, the chosen deer and the focus stay as they were while the deer
-// run, and a click or key made meanwhile does what it would have done after.
-// They are held back as they reach the window, before Qt hands the focus to a
-// clicked control. A screen reader has seen each key by then: Qt's bridge to
-// it filters the whole application's keys, which comes before a window's own
-// filter, and gives back only the keys the screen reader leaves to the game.
-// So the screen reader's own keys work while the deer run and never reach
-// the game, and what is handed on after the race is not shown to it again
-// (the bridge looks only at keys that come from the display).
-class InputHold : public QObject {
-public:
-    explicit InputHold(QWindow* window) : QObject(window) { window->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (!TControl::CommandRunning() || !IsInput(event->type()))
-            return false;
-        const std::shared_ptr<QEvent> copy(event->clone());
-        TControl::AfterCommand([window = QPointer<QObject>(watched), copy] {
-            if (window)
-                QCoreApplication::sendEvent(window, copy.get());
-        });
-        return true;
-    }
-
-private:
-    // The pointer's coming and going is held with its clicks, so that they
-    // reach the controls in their order. Qt's question before a key whether a
-    // control wants it rather than a shortcut (the game has no shortcuts) is
-    // asked again when the key is handed on; the window manager's own events
-    // (activation, moving, closing) are not the player's clicks and pass.
-    static bool IsInput(QEvent::Type type)
-    {
-        switch (type) {
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
-        case QEvent::Wheel:
-        case QEvent::ContextMenu:
-        case QEvent::Enter:
-        case QEvent::Leave:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-        case QEvent::TouchCancel:
-        case QEvent::TabletPress:
-        case QEvent::TabletMove:
-        case QEvent::TabletRelease:
-            return true;
-        default:
-            return false;
-        }
-    }
-};
 
 } // namespace
 
@@ -255,7 +196,7 @@ void TForm::Show()
     }
     ShowMeasuring(window);
     if (first)
-        new InputHold(window->windowHandle());
+        CommandQueue::HoldInput(window);
     window->activateWindow();
 }
 

@@ -1,8 +1,6 @@
 #include "RadioButton.h"
 
-#include <QAccessibleWidget>
 #include <QKeyEvent>
-#include <QPointer>
 #include <QRadioButton>
 #include <QStyle>
 
@@ -12,7 +10,6 @@
 
 namespace {
 
-// A class of its own, so that the platform says how it is read and acted on.
 // An option button takes a click anywhere in its rectangle, as the old one
 // did, not only on its circle and its text. The arrow keys go to the previous
 // or the next option of the group (Qt's own go to the nearest one on the
@@ -48,80 +45,18 @@ QRadioButton* RadioOf(const TRadioButton* button)
     return static_cast<QRadioButton*>(button->Widget());
 }
 
-// What a screen reader reads of an option button and does with it, as Qt's
-// own does, but with one difference: a screen reader's toggle or press that
-// comes while a command runs (a race, a message) waits for its end like a
-// click, so that the chosen deer cannot change while the deer run.
-class RadioAccessible : public QAccessibleWidget {
-public:
-    explicit RadioAccessible(QRadioButton* radio) : QAccessibleWidget(radio, QAccessible::RadioButton) {}
-
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Name && Radio()->accessibleName().isEmpty())
-            return Radio()->text();
-        return QAccessibleWidget::text(t);
-    }
-
-    QAccessible::State state() const override
-    {
-        QAccessible::State s = QAccessibleWidget::state();
-        s.checkable = true;
-        s.checked = Radio()->isChecked();
-        s.pressed = Radio()->isDown();
-        return s;
-    }
-
-    QStringList actionNames() const override
-    {
-        QStringList names;
-        if (Radio()->isEnabled())
-            names << toggleAction() << pressAction();
-        return names << QAccessibleWidget::actionNames();
-    }
-
-    void doAction(const QString& action) override
-    {
-        if (action != toggleAction() && action != pressAction())
-            return QAccessibleWidget::doAction(action);
-        QPointer<QRadioButton> radio = Radio();
-        TControl::AfterCommand([radio, toggle = action == toggleAction()] {
-            if (!radio || !radio->isEnabled())
-                return;
-            if (toggle)
-                radio->toggle();
-            else
-                radio->animateClick();
-        });
-    }
-
-private:
-    QRadioButton* Radio() const { return static_cast<QRadioButton*>(widget()); }
-};
-
-QAccessibleInterface* RadioWidgetAccessible(const QString&, QObject* object)
-{
-    if (auto* radio = dynamic_cast<RadioWidget*>(object))
-        return new RadioAccessible(radio);
-    return nullptr;
-}
-
 } // namespace
 
 TRadioButton::TRadioButton(TWinControl* parent)
     : TControl(parent, new RadioWidget(parent->Widget(), [this](int direction) { Step(direction); }), Kind::Windowed)
 {
-    static const bool readable = (QAccessible::installFactory(RadioWidgetAccessible), true);
-    (void)readable;
     RadioOf(this)->setFocusPolicy(Qt::StrongFocus);
-    QObject::connect(RadioOf(this), &QRadioButton::clicked, [this] { Click(); });
 }
 
 // As on the old desktop, an arrow key chooses the option it reaches and gives
 // it the focus: the options of a group follow each other in tab order, the
 // first after the last, and an option that is disabled or hidden is passed
-// by. The choice is a click of that option, so it waits for a running
-// command's end like any other.
+// by. The choice is a click of that option.
 void TRadioButton::Step(int direction)
 {
     std::vector<TRadioButton*> group;
@@ -141,14 +76,9 @@ void TRadioButton::Step(int direction)
             break;
         }
     }
-    QPointer<QRadioButton> radio = RadioOf(next);
-    const Qt::FocusReason reason = direction < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason;
-    TControl::AfterCommand([radio, reason] {
-        if (!radio || !radio->isEnabled())
-            return;
-        radio->click();
-        radio->setFocus(reason);
-    });
+    QRadioButton* radio = RadioOf(next);
+    radio->click();
+    radio->setFocus(direction < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
 }
 
 bool TRadioButton::Checked() const

@@ -52,7 +52,6 @@ SpeedButtonWidget* ButtonOf(const TSpeedButton* button)
 TSpeedButton::TSpeedButton(TWinControl* parent)
     : TControl(parent, new SpeedButtonWidget(parent->Widget()), Kind::Graphic)
 {
-    QObject::connect(ButtonOf(this), &QAbstractButton::clicked, [this] { Click(); });
     // The old picture buttons never took the focus, which left a player
     // without a mouse unable to open the track; here Tab reaches them.
     SetReachable();

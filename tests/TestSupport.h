@@ -6,10 +6,12 @@
 #include "TestEnvironment.h"
 
 #include "main/main.h"
+#include "platform/CommandQueue.h"
 #include "race/race.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QTimer>
@@ -137,4 +139,15 @@ inline QList<SeenMessage> AnswerMessages(const std::function<void()>& action, in
     action();
     hand.stop();
     return seen;
+}
+
+// Lets the event loop hand on what waited for a command's end (clicks, keys,
+// a screen reader's actions), one after the other, until nothing runs and
+// nothing waits, or ten seconds have gone.
+inline void RunHeldWork()
+{
+    QElapsedTimer time;
+    time.start();
+    while (!CommandQueue::Idle() && time.elapsed() < 10000)
+        QCoreApplication::processEvents();
 }

@@ -389,8 +389,10 @@ private slots:
         });
         const QList<SeenMessage> seen = AnswerMessages([] {
             Press(Form1->Button3);
-            // The press on "Закрыть" ends the race screen after the race.
+            // The press on "Закрыть" ends the race screen after the race,
+            // and the second "Марш" comes after it.
             QVERIFY(QTest::qWaitFor([&] { return !Form1->GroupBox1->Visible(); }));
+            RunHeldWork();
         });
         QVERIFY(acted);
         QVERIFY(raceScreenDuringRace);

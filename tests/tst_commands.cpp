@@ -1,12 +1,18 @@
 // The window's commands: "Марш" and its two refusals, the line-up, "Закрыть",
 // the about message and "Выход"; the arrow keys that choose in the option
-// groups; and clicks and keys made while a race runs.
+// groups; clicks, keys and a screen reader's actions made while a race runs,
+// a flood of them, and a command that ends by an exception.
 
 #include "TestSupport.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QEventLoop>
 #include <QMouseEvent>
 #include <QWindow>
+
+#include <algorithm>
+#include <stdexcept>
 
 namespace {
 
@@ -106,6 +112,84 @@ bool PlayRace(CountedDraws& draws)
     Form1->RadioButton10->SetChecked(true);
     draws.Install();
     return Answer([] { Form1->Button3Click(Form1->Button3); }).isEmpty() && Wallet == 6000;
+}
+
+
+// What the player or a screen reader does while the deer run, one step each
+// ten draws: "key:Down" (a key to the window), "click:Button2" (a click on a
+// control, as the display delivers it), "press:RadioButton6" and
+// "toggle:RadioButton10" (a screen reader's action on a control).
+void Act(const QString& step)
+{
+    const QString what = step.section(':', 0, 0);
+    const QString name = step.section(':', 1);
+    QWindow* window = Form1->Widget()->windowHandle();
+    if (what == QLatin1String("key")) {
+        const QKeySequence key = QKeySequence::fromString(name);
+        QTest::keyClick(window, Qt::Key(key[0].key()));
+        return;
+    }
+    QWidget* widget = Control(name)->Widget();
+    if (what == QLatin1String("click")) {
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, widget->mapTo(Form1->Widget(), widget->rect().center()));
+        return;
+    }
+    QAccessibleInterface* reading = QAccessible::queryAccessibleInterface(widget);
+    QVERIFY(reading && reading->actionInterface());
+    reading->actionInterface()->doAction(what == QLatin1String("press") ? QAccessibleActionInterface::pressAction()
+                                                                       : QAccessibleActionInterface::toggleAction());
+}
+
+// Notes the name of every control whose command runs, in order, and how deep
+// the stack was then.
+struct CommandLog {
+    QStringList ran;
+    QList<quintptr> depths;
+    void Install()
+    {
+        for (TControl* control : AllControls()) {
+            if (!dynamic_cast<TButton*>(control) && !dynamic_cast<TRadioButton*>(control)
+                && !dynamic_cast<TSpeedButton*>(control))
+                continue;
+            control->OnClick = [this, name = QString::fromStdString(control->Name()),
+                                handler = control->OnClick](TObject* sender) {
+                volatile char here = 0;
+                ran << name;
+                depths << quintptr(&here);
+                if (handler)
+                    handler(sender);
+            };
+        }
+    }
+};
+
+// The race screen, lined up, deer 1 chosen with the focus on it, the stake
+// 100; "Марш" is pressed without moving the focus, and steps is done while
+// the deer run. Every deer steps 6, so each race ends in lane order.
+QList<SeenMessage> RaceWithInput(CountedDraws& draws, const QStringList& steps)
+{
+    Form1->SpeedButton1Click(Form1->SpeedButton1);
+    Form1->ChoiceButton(1)->SetChecked(true);
+    Form1->RadioButton9->SetChecked(true);
+    Form1->ChoiceButton(1)->Widget()->setFocus();
+    draws.onDraw = [&](int draw) {
+        if (draw % 10 == 0 && draw / 10 <= steps.size() && draw <= LaneCount * 93)
+            Act(steps[draw / 10 - 1]);
+    };
+    draws.Install();
+    return Answer([] {
+        static_cast<QAbstractButton*>(Form1->Button3->Widget())->click();
+        RunHeldWork();
+    });
+}
+
+QString Chosen()
+{
+    for (int lane = 1; lane <= LaneCount; ++lane) {
+        if (Form1->ChoiceButton(lane)->Checked())
+            return QString::fromStdString(Form1->ChoiceButton(lane)->Name());
+    }
+    return {};
 }
 
 } // namespace
@@ -330,7 +414,10 @@ private slots:
         QCOMPARE(Text(Form1->Label8), QStringLiteral("5200"));
         const QStringList money = Money();
 
-        const QList<SeenMessage> afterRace = Answer([] { QCoreApplication::processEvents(); });
+        const QList<SeenMessage> afterRace = Answer([] {
+            QCoreApplication::processEvents();
+            RunHeldWork();
+        });
 
         QCOMPARE(afterRace.size(), 1);
         QCOMPARE(afterRace[0].text, BackToStart);
@@ -371,7 +458,10 @@ private slots:
         };
         draws.Install();
 
-        const QList<SeenMessage> seen = Answer([&] { QTest::keyClick(window, Qt::Key_Space); });
+        const QList<SeenMessage> seen = Answer([&] {
+            QTest::keyClick(window, Qt::Key_Space);
+            RunHeldWork();
+        });
 
         QVERIFY(seen.isEmpty());
         QVERIFY(sent);
@@ -382,6 +472,201 @@ private slots:
         QVERIFY(!Form1->ChoiceButton(3)->Checked());
         QVERIFY(Form1->ChoiceButton(4)->Checked());
         QCOMPARE(QApplication::focusWidget(), Form1->ChoiceButton(4)->Widget());
+    }
+
+    // What the player and a screen reader do while the deer run is handled
+    // after the race, in the order it came, each after the one before has
+    // wholly ended (its focus moved), each from the event loop and never
+    // inside another's click: the refusals of many clicks on "Марш" open one
+    // after the other at the same depth.
+    void heldInputRunsAfterTheRaceInOrderAndFlat_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("ran");
+        QTest::addColumn<int>("races");
+        QTest::addColumn<int>("refusals");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<QString>("wallet");
+        QTest::addColumn<bool>("sameWay");
+        // sameWay: every step came the same way (keys, or clicks), so each
+        // command after the race starts at the same depth of the stack.
+        // Each race: the stake 100 on lane 1, first (+400), unless a step
+        // changed the choice before a second race.
+        QTest::newRow("Down three times goes on to deer 4")
+            << QStringList{"key:Down", "key:Down", "key:Down"}
+            << QStringList{"Button3", "RadioButton2", "RadioButton3", "RadioButton4"} << 1 << 0 << "RadioButton4"
+            << "RadioButton4" << "5400" << true;
+        QTest::newRow("Настарт/Внимание, then Марш: a line-up and a second race")
+            << QStringList{"click:Button2", "click:Button3"} << QStringList{"Button3", "Button2", "Button3"} << 2 << 0
+            << "RadioButton1" << "Button3" << "5800" << true;
+        QTest::newRow("Марш five times: five refusals, one after the other")
+            << QStringList(5, "click:Button3") << QStringList(6, "Button3") << 1 << 5 << "RadioButton1" << "Button3"
+            << "5400" << true;
+        QTest::newRow("a held key, then a screen reader's press")
+            << QStringList{"key:Down", "press:RadioButton6"} << QStringList{"Button3", "RadioButton2", "RadioButton6"}
+            << 1 << 0 << "RadioButton6" << "RadioButton2" << "5400" << false;
+        QTest::newRow("a screen reader's press, then a held key")
+            << QStringList{"press:RadioButton6", "key:Down"} << QStringList{"Button3", "RadioButton6", "RadioButton2"}
+            << 1 << 0 << "RadioButton2" << "RadioButton2" << "5400" << false;
+        // Deer 2 comes second in the second race, on the stake 500: +1000.
+        QTest::newRow("keys, clicks and a screen reader's actions mixed")
+            << QStringList{"press:RadioButton6", "key:Down", "toggle:RadioButton10", "click:Button2",
+                           "press:Button3"}
+            << QStringList{"Button3", "RadioButton6", "RadioButton2", "Button2", "Button3"} << 2 << 0
+            << "RadioButton2" << "Button2" << "6400" << false;
+        QTest::newRow("a click on a deer, then Up from it")
+            << QStringList{"click:RadioButton5", "key:Up", "key:Up"}
+            << QStringList{"Button3", "RadioButton5", "RadioButton4", "RadioButton3"} << 1 << 0 << "RadioButton3"
+            << "RadioButton3" << "5400" << false;
+    }
+    void heldInputRunsAfterTheRaceInOrderAndFlat()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, ran);
+        QFETCH(int, races);
+        QFETCH(int, refusals);
+        QFETCH(QString, chosen);
+        QFETCH(QString, focus);
+        QFETCH(QString, wallet);
+        QFETCH(bool, sameWay);
+        CountedDraws draws;
+        FreshForm form;
+        QVERIFY(ShowAndActivate());
+        CommandLog log;
+        log.Install();
+
+        const QList<SeenMessage> seen = RaceWithInput(draws, steps);
+
+        QCOMPARE(log.ran, ran);
+        QCOMPARE(draws.count, races * LaneCount * 93);
+        QCOMPARE(seen.size(), refusals);
+        for (const SeenMessage& message : seen)
+            QCOMPARE(message.text, BackToStart);
+        QCOMPARE(Chosen(), chosen);
+        // The window system gives the focus back after a message.
+        Form1->Widget()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Form1->Widget()));
+        QCOMPARE(QApplication::focusWidget(), Control(focus)->Widget());
+        QCOMPARE(Text(Form1->Label8), wallet);
+        QCOMPARE(QString::number(Wallet), wallet);
+        const QList<quintptr> after = log.depths.mid(1);
+        if (sameWay && !after.isEmpty()) {
+            const auto [low, high] = std::minmax_element(after.begin(), after.end());
+            QVERIFY2(*high - *low < 256, qPrintable(QStringLiteral("%1 bytes apart").arg(*high - *low)));
+        }
+        QVERIFY(CommandQueue::Idle());
+    }
+
+    // A flood of input while the deer run: as many events as the old
+    // desktop's queue held are kept, the oldest, and handed on after the
+    // race; the rest is dropped. Nothing grows without bound, nothing breaks.
+    void aFloodDuringARaceKeepsItsOldestPart_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("control");
+        QTest::newRow("100000 key events: Down pressed and let go") << "key:Down" << "RadioButton";
+        QTest::newRow("100000 mouse events: clicks on deer 3") << "click:RadioButton3" << "RadioButton3";
+    }
+    void aFloodDuringARaceKeepsItsOldestPart()
+    {
+        QFETCH(QString, step);
+        QFETCH(QString, control);
+        CountedDraws draws;
+        FreshForm form;
+        QVERIFY(ShowAndActivate());
+        CommandLog log;
+        log.Install();
+        // A press and a release each.
+        const QStringList flood(50000, step);
+
+        Form1->SpeedButton1Click(Form1->SpeedButton1);
+        Form1->ChoiceButton(1)->SetChecked(true);
+        Form1->RadioButton9->SetChecked(true);
+        Form1->ChoiceButton(1)->Widget()->setFocus();
+        draws.onDraw = [&](int draw) {
+            if (draw == 10) {
+                for (const QString& one : flood)
+                    Act(one);
+            }
+        };
+        draws.Install();
+        const QList<SeenMessage> seen = Answer([] {
+            static_cast<QAbstractButton*>(Form1->Button3->Widget())->click();
+            RunHeldWork();
+        });
+
+        QVERIFY(seen.isEmpty());
+        QVERIFY(CommandQueue::Idle());
+        QCOMPARE(draws.count, LaneCount * 93);
+        QCOMPARE(Text(Form1->Label8), QStringLiteral("5400"));
+        QCOMPARE(log.ran.size(), 1 + CommandQueue::MaxHeld / 2);
+        QCOMPARE(log.ran.first(), QStringLiteral("Button3"));
+        for (const QString& name : log.ran.mid(1))
+            QVERIFY2(name.startsWith(control), qPrintable(name));
+        // Nothing is left pressed: the next click is a click.
+        log.ran.clear();
+        QTest::mouseClick(Form1->Widget()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          Form1->ChoiceButton(6)->Widget()->mapTo(Form1->Widget(),
+                                                                  Form1->ChoiceButton(6)->Widget()->rect().center()));
+        RunHeldWork();
+        QCOMPARE(log.ran, QStringList{"RadioButton6"});
+        QCOMPARE(Chosen(), QStringLiteral("RadioButton6"));
+    }
+
+    // A command that ends by an exception still ends: the next click runs,
+    // and what waited for the failed one gets its turn.
+    void aCommandEndedByAnExceptionLeavesTheWindowWorking()
+    {
+        FreshForm form;
+        QVERIFY(ShowAndActivate());
+        CommandLog log;
+        log.Install();
+        const TNotifyEvent lineUp = Form1->Button2->OnClick;
+        Form1->Button2->OnClick = [](TObject*) { throw std::runtime_error("lost"); };
+        auto* button2 = static_cast<QAbstractButton*>(Form1->Button2->Widget());
+
+        bool thrown = false;
+        try {
+            button2->click();
+        } catch (const std::runtime_error&) {
+            thrown = true;
+        }
+
+        QVERIFY(thrown);
+        Form1->Button2->OnClick = lineUp;
+        button2->click();
+        RunHeldWork();
+        QCOMPARE(RaceScreen(), Shown);
+        QCOMPARE(log.ran, QStringList{"Button2"});
+        QVERIFY(CommandQueue::Idle());
+    }
+
+    // A screen reader presses only what shows: the start screen's pictures,
+    // covered by the race screen, are not pressed; shown, they are.
+    void aScreenReaderPressesOnlyWhatShows()
+    {
+        FreshForm form;
+        QVERIFY(ShowAndActivate());
+        CommandLog log;
+        log.Install();
+        const auto press = [](TControl* control) {
+            return Answer([control] {
+                QAccessibleInterface* reading = QAccessible::queryAccessibleInterface(control->Widget());
+                reading->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+                RunHeldWork();
+            });
+        };
+        Form1->SpeedButton1Click(Form1->SpeedButton1);
+        QVERIFY(!Form1->SpeedButton2->Widget()->isVisible());
+
+        QVERIFY(press(Form1->SpeedButton2).isEmpty());
+        QVERIFY(press(Form1->SpeedButton1).isEmpty());
+        QCOMPARE(log.ran, QStringList());
+
+        Form1->Button4Click(Form1->Button4);
+        QCOMPARE(press(Form1->SpeedButton2).size(), 1);
+        QCOMPARE(log.ran, QStringList{"SpeedButton2"});
     }
 
     // The arrow keys in an option group choose, as on the old desktop: they
