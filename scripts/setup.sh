@@ -21,7 +21,9 @@ packages=(
     # the Debian package and its checks: make package, tests/packaging (two
     # builds compared, diffoscope showing any difference) and the
     # autopkgtest of the installed package (make autopkgtest)
-    dpkg-dev debhelper lintian desktop-file-utils appstream librsvg2-bin
+    # (dpkg-buildpackage wants build-essential itself, which a fresh
+    # system lacks even with g++ and make)
+    build-essential dpkg-dev debhelper lintian desktop-file-utils appstream librsvg2-bin
     diffoscope-minimal autopkgtest
     # the benchmarks: make bench
     time dbus-daemon libx11-dev libxdamage-dev
