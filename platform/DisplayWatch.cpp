@@ -1,4 +1,9 @@
+// The game's own connection to the X server and what it tells: whether the
+// server has gone, and why it refused the game.
+
 #include "DisplayWatch.h"
+
+#include <QByteArray>
 
 #include <xcb/xcb.h>
 
@@ -8,149 +13,36 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <csignal>
-#include <cstring>
-#include <exception>
-#include <new>
 
 namespace DisplayWatch {
 
 namespace {
 
-// The lines the signal handlers write, made ahead so that telling them
-// needs no memory.
-String Name;
-String DisplayLost;
-String OutOfMemory;
-String NoMemoryToStart;
-std::atomic<bool> Starting = false;
-
-std::atomic<int> PlayerStderr = STDERR_FILENO;
-
-// The game keeps no files, so when the machine fails it there is nothing to
-// save: the player is told in one line and the process ends at once. A
-// closed stderr changes nothing. Safe in a signal handler.
-[[noreturn]] void EndWithLine(const char* line)
-{
-    static std::atomic_flag told = ATOMIC_FLAG_INIT;
-    if (told.test_and_set())
-        for (;;)
-            pause();
-    const int fd = PlayerStderr;
-    for (std::size_t left = std::strlen(line); left > 0;) {
-        const ssize_t written = write(fd, line, left);
-        if (written <= 0 && errno != EINTR)
-            break;
-        if (written > 0) {
-            line += written;
-            left -= std::size_t(written);
-        }
-    }
-    _exit(1);
-}
-
 // Our own connection to the X server, opened before Qt's and kept the whole
 // run: it tells whether the server is still there when Qt cannot say so.
 xcb_connection_t* XWatch = nullptr;
-std::atomic<int> XWatchSocket = -1; // read in signal handlers
+constinit std::atomic<int> XWatchSocket = -1; // read in signal handlers
 QString XRefusal;
+int XScreen = 0;           // the screen DISPLAY names (:0.1 names screen 1)
+bool XScreenMissing = false; // which the server does not have
+int XScreenCount = 0;      // how many it has
 
-// Qt does not expect the X server to end while it asks about the screens and
-// may follow an empty answer into a crash; a library that found no memory
-// may follow a null pointer. A fault after the server has gone is the lost
-// display, one while memory has run out the lack of memory; any other fault
-// goes to whoever handled it before us.
-struct sigaction BeforeUs[2];
-
-void OnFault(int signal)
+// How many screens the X server of DISPLAY has, asked without naming one.
+int ScreensOnServer()
 {
-    if (XServerGone(500))
-        EndWithLine(DisplayLost.c_str());
-    if (MemoryExhausted())
-        EndWithOutOfMemory();
-    sigaction(signal, &BeforeUs[signal == SIGBUS], nullptr);
+    QByteArray display = qgetenv("DISPLAY");
+    const qsizetype colon = display.lastIndexOf(':');
+    if (const qsizetype dot = display.lastIndexOf('.'); colon >= 0 && dot > colon)
+        display.truncate(dot);
+    xcb_connection_t* server = xcb_connect(display.constData(), nullptr);
+    const int count = xcb_connection_has_error(server) ? 0 : xcb_setup_roots_length(xcb_get_setup(server));
+    xcb_disconnect(server);
+    return count;
 }
-
-// Out of memory, Qt and the standard library throw, and nothing catches it.
-std::terminate_handler TerminateBefore = nullptr;
-
-void OnTerminate()
-{
-    if (const std::exception_ptr thrown = std::current_exception()) {
-        try {
-            std::rethrow_exception(thrown);
-        } catch (const std::bad_alloc&) {
-            EndWithOutOfMemory();
-        } catch (...) {
-        }
-    }
-    TerminateBefore();
-}
-
-// Under a tight limit the libraries' own start-up code, which runs before
-// the game's (Qt's registers its types), may already find no memory. That is
-// told in one line too, under the program file's name, the game's own name
-// being unknown then. The system loader runs this first of all.
-char EarlyLine[256];
-
-void WatchFromTheStart(int argc, char** argv, char**)
-{
-    const char* program = argc > 0 && argv[0] ? argv[0] : "";
-    if (const char* slash = std::strrchr(program, '/'))
-        program = slash + 1;
-    const char said[] = ": there is not enough memory to start the game\n";
-    const std::size_t length = std::min(std::strlen(program), sizeof EarlyLine - sizeof said);
-    std::memcpy(EarlyLine, program, length);
-    std::memcpy(EarlyLine + length, said, sizeof said);
-    CatchOutOfMemory();
-}
-
-[[gnu::used, gnu::section(".preinit_array")]] void (*const FromTheStart)(int, char**, char**) = WatchFromTheStart;
 
 } // namespace
-
-void SetProgramName(const String& name)
-{
-    Name = name;
-    DisplayLost = name + ": the connection to the display was lost; the game ends\n";
-    OutOfMemory = name + ": there is not enough memory to run the game\n";
-    NoMemoryToStart = name + ": there is not enough memory to start the game\n";
-}
-
-int PlayerOutput()
-{
-    return PlayerStderr;
-}
-
-void SetPlayerOutput(int fd)
-{
-    PlayerStderr = fd;
-}
-
-void EndWith(const QString& reason)
-{
-    EndWithLine(QStringLiteral("%1: %2\n").arg(QString::fromStdString(Name), reason).toUtf8().constData());
-}
-
-void EndWithDisplayLost()
-{
-    EndWithLine(DisplayLost.c_str());
-}
-
-void EndWithOutOfMemory()
-{
-    if (Name.empty())
-        EndWithLine(EarlyLine);
-    EndWithLine(Starting ? NoMemoryToStart.c_str() : OutOfMemory.c_str());
-}
-
-void SetStarting(bool starting)
-{
-    Starting = starting;
-}
 
 void WatchX(bool showRefusal)
 {
@@ -159,12 +51,13 @@ void WatchX(bool showRefusal)
     const int reason = memfd_create("x-refusal", MFD_CLOEXEC);
     const int before = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
     const bool keep = reason >= 0 && before >= 0 && dup2(reason, STDERR_FILENO) >= 0;
-    XWatch = xcb_connect(nullptr, nullptr);
+    XWatch = xcb_connect(nullptr, &XScreen);
     if (keep)
         dup2(before, STDERR_FILENO);
     if (before >= 0)
         close(before);
-    if (xcb_connection_has_error(XWatch)) {
+    if (const int error = xcb_connection_has_error(XWatch)) {
+        XScreenMissing = error == XCB_CONN_CLOSED_INVALID_SCREEN;
         char text[1024];
         const ssize_t read = keep ? pread(reason, text, sizeof text, 0) : 0;
         if (read > 0) {
@@ -174,6 +67,8 @@ void WatchX(bool showRefusal)
         }
         xcb_disconnect(XWatch);
         XWatch = nullptr;
+        if (XScreenMissing)
+            XScreenCount = ScreensOnServer();
     } else {
         XWatchSocket = xcb_get_file_descriptor(XWatch);
     }
@@ -189,6 +84,19 @@ bool WatchingX()
 QString Refusal()
 {
     return XRefusal;
+}
+
+QString MissingScreen()
+{
+    if (!XScreenMissing)
+        return {};
+    const QString has = XScreenCount <= 0 ? QString()
+        : XScreenCount == 1              ? QStringLiteral(" (it has only screen 0)")
+                                         : QStringLiteral(" (it has screens 0 to %1)").arg(XScreenCount - 1);
+    return QStringLiteral("DISPLAY %1 names screen %2, which the X server there does not have%3")
+        .arg(qEnvironmentVariable("DISPLAY"))
+        .arg(XScreen)
+        .arg(has);
 }
 
 void StopWatchingX()
@@ -215,34 +123,6 @@ bool XServerGone(int waitMs)
     char byte = 0;
     const ssize_t got = recv(watched, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
     return got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
-}
-
-bool MemoryExhausted()
-{
-    // Only reserved, never touched: the probe costs address space, not memory.
-    constexpr std::size_t probe = std::size_t(16) << 20;
-    const int before = errno;
-    void* room = mmap(nullptr, probe, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    const bool exhausted = room == MAP_FAILED && errno == ENOMEM;
-    if (room != MAP_FAILED)
-        munmap(room, probe);
-    errno = before;
-    return exhausted;
-}
-
-void CatchFaults()
-{
-    struct sigaction action = {};
-    action.sa_handler = OnFault;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGSEGV, &action, &BeforeUs[0]);
-    sigaction(SIGBUS, &action, &BeforeUs[1]);
-}
-
-void CatchOutOfMemory()
-{
-    if (const std::terminate_handler before = std::set_terminate(OnTerminate); before != OnTerminate)
-        TerminateBefore = before;
 }
 
 } // namespace DisplayWatch
