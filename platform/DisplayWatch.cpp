@@ -3,8 +3,6 @@
 
 #include "DisplayWatch.h"
 
-#include <QByteArray>
-
 #include <xcb/xcb.h>
 
 #include <fcntl.h>
@@ -15,6 +13,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 
 namespace DisplayWatch {
 
@@ -29,19 +28,6 @@ int XScreen = 0;           // the screen DISPLAY names (:0.1 names screen 1)
 bool XScreenMissing = false; // which the server does not have
 int XScreenCount = 0;      // how many it has
 
-// How many screens the X server of DISPLAY has, asked without naming one.
-int ScreensOnServer()
-{
-    QByteArray display = qgetenv("DISPLAY");
-    const qsizetype colon = display.lastIndexOf(':');
-    if (const qsizetype dot = display.lastIndexOf('.'); colon >= 0 && dot > colon)
-        display.truncate(dot);
-    xcb_connection_t* server = xcb_connect(display.constData(), nullptr);
-    const int count = xcb_connection_has_error(server) ? 0 : xcb_setup_roots_length(xcb_get_setup(server));
-    xcb_disconnect(server);
-    return count;
-}
-
 } // namespace
 
 void WatchX(bool showRefusal)
@@ -51,13 +37,12 @@ void WatchX(bool showRefusal)
     const int reason = memfd_create("x-refusal", MFD_CLOEXEC);
     const int before = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
     const bool keep = reason >= 0 && before >= 0 && dup2(reason, STDERR_FILENO) >= 0;
-    XWatch = xcb_connect(nullptr, &XScreen);
+    XWatch = xcb_connect(nullptr, nullptr);
     if (keep)
         dup2(before, STDERR_FILENO);
     if (before >= 0)
         close(before);
-    if (const int error = xcb_connection_has_error(XWatch)) {
-        XScreenMissing = error == XCB_CONN_CLOSED_INVALID_SCREEN;
+    if (xcb_connection_has_error(XWatch)) {
         char text[1024];
         const ssize_t read = keep ? pread(reason, text, sizeof text, 0) : 0;
         if (read > 0) {
@@ -67,10 +52,21 @@ void WatchX(bool showRefusal)
         }
         xcb_disconnect(XWatch);
         XWatch = nullptr;
-        if (XScreenMissing)
-            XScreenCount = ScreensOnServer();
     } else {
-        XWatchSocket = xcb_get_file_descriptor(XWatch);
+        // Connected without naming a screen, the server tells how many it
+        // has; one that DISPLAY names beyond them is no display to watch.
+        char* host = nullptr;
+        int number = 0;
+        if (xcb_parse_display(nullptr, &host, &number, &XScreen))
+            std::free(host);
+        XScreenCount = xcb_setup_roots_length(xcb_get_setup(XWatch));
+        XScreenMissing = XScreen >= XScreenCount;
+        if (XScreenMissing) {
+            xcb_disconnect(XWatch);
+            XWatch = nullptr;
+        } else {
+            XWatchSocket = xcb_get_file_descriptor(XWatch);
+        }
     }
     if (reason >= 0)
         close(reason);
