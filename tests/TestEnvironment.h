@@ -10,6 +10,7 @@
 // known noise (KnownNoise), so that a test run by hand shows its own output.
 
 #include <QByteArray>
+#include <QString>
 #include <QtGlobal>
 
 #include <unistd.h>
@@ -133,7 +134,21 @@ private:
     std::thread m_filter;
 };
 
-inline const bool DefaultsSet = (SetDefaults(), true);
+// Before the tests start (QtTest then takes Qt's messages in hand), the one
+// line Qt writes where the session has no XDG_RUNTIME_DIR (a test run as root
+// from a plain shell) is known noise too.
+inline QtMessageHandler BeforeTests = nullptr;
+inline void QuietStart(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+        return;
+    if (BeforeTests)
+        BeforeTests(type, context, message);
+    else
+        std::fputs(qPrintable(qFormatLogMessage(type, context, message) + QLatin1Char('\n')), stderr);
+}
+
+inline const bool DefaultsSet = (SetDefaults(), BeforeTests = qInstallMessageHandler(QuietStart), true);
 inline ReadableOutput Output;
 
 } // namespace TestEnvironment
