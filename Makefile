@@ -12,6 +12,8 @@
 #                side by side with a bare Qt window (bench/run.sh)
 # make package   builds the Debian package with dpkg-buildpackage from a copy of
 #                the tree: veltarin_<version>_amd64.deb lands in build/deb
+# make screenshots  makes the README's two screenshots in docs/ from the built
+#                game on a private X server (scripts/screenshots.sh)
 # make autopkgtest  builds the package, installs it, plays the installed game
 #                (debian/tests), then purges it; needs root and apt
 # make check-release RELEASE=trixie
@@ -26,7 +28,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup build run unit test check-all bench package autopkgtest check-release check-release-package clean
+.PHONY: all setup build run unit test check-all bench screenshots package autopkgtest check-release check-release-package clean
 
 all: build
 
@@ -53,6 +55,9 @@ check-all:
 
 bench: build
 	bench/run.sh $(BUILD)
+
+screenshots: build
+	scripts/screenshots.sh $(BUILD) docs
 
 VERSION = $(shell dpkg-parsechangelog -S Version)
 DEB = $(BUILD)/deb/veltarin_$(VERSION)_$(shell dpkg-architecture -qDEB_HOST_ARCH).deb

@@ -2,7 +2,6 @@
 
 #include "race/race.h"
 
-#include <cassert>
 #include <variant>
 
 TForm1* Form1 = nullptr;
@@ -229,8 +228,7 @@ TForm1::TForm1()
                     control->SetChecked(look.checked);
                 if constexpr (std::is_same_v<Control, TSpeedButton>) {
                     control->SetCursor(crHandPoint);
-                    [[maybe_unused]] const bool loaded = control->LoadGlyph(look.picture);
-                    assert(loaded);
+                    control->LoadGlyph(look.picture);
                 }
                 // Design sizes hold until a text changes; a text control then
                 // sizes itself to its new text. So the place comes after the text.

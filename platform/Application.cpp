@@ -1,7 +1,12 @@
+// The application object: the platform started on the display the game goes
+// to (with the watch over the start), the classic look, the forms and the loop.
+
 #include "Application.h"
 
 #include "Classic.h"
 #include "DisplayWatch.h"
+#include "Fatal.h"
+#include "FontAdvice.h"
 #include "Fonts.h"
 #include "Form.h"
 #include "ScreenReaderKeys.h"
@@ -19,7 +24,6 @@
 #include <cctype>
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -51,7 +55,7 @@ WindowSystem ChooseWindowSystem()
         return WindowSystem::X11;
     if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         return WindowSystem::Wayland;
-    DisplayWatch::EndWith(QStringLiteral("no display to open the window on (is DISPLAY set and the X server running?)"));
+    Fatal::EndWith(QStringLiteral("no display to open the window on (is DISPLAY set and the X server running?)"));
 }
 
 // Qt's platform plugins for that choice, tried in turn: on a Wayland desktop
@@ -61,6 +65,26 @@ QByteArray PlatformPlugins(WindowSystem system)
     if (system == WindowSystem::Wayland)
         return "wayland";
     return qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ? "xcb" : "xcb;wayland";
+}
+
+// QT_SCALE_FACTOR multiplies every size of the window. Qt takes any number
+// it can read, and at 0, below it, at nan or inf the window has no size at
+// all, while at a factor beyond any screen it is too large to use: the game
+// says so in one line instead of running with no usable window. Words that
+// are no number Qt leaves aside itself, at the factor 1.
+constexpr double LargestScaleFactor = 10;
+
+void CheckScaleFactor()
+{
+    const QByteArray given = qgetenv("QT_SCALE_FACTOR");
+    bool number = false;
+    const double factor = given.toDouble(&number);
+    if (given.isEmpty() || !number || (factor > 0 && factor <= LargestScaleFactor))
+        return;
+    Fatal::EndWith(QStringLiteral("QT_SCALE_FACTOR is %1, at which the window cannot be shown (it must be a number "
+                                  "above 0 and at most %2, such as 1.5)")
+                       .arg(QString::fromLocal8Bit(given).trimmed())
+                       .arg(LargestScaleFactor));
 }
 
 // Qt reaches the session bus for the screen readers. Where the session has
@@ -105,31 +129,6 @@ void SetUpClassicLook(const String& title, const TAppIdentity& identity)
     // Built into the program, the icon is read without asking the image
     // plugins which of them reads the format.
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(QImage(MAINICON))));
-    // Advice on the fonts names the package only where it is missing; where
-    // it is there, the configuration is what leaves the fonts out. (Written
-    // with fputs: printf's fortified form would be the program's only one.)
-    const QByteArray file = qgetenv("FONTCONFIG_FILE");
-    const String configuration =
-        file.isEmpty() ? String("the machine's font configuration") : "FONTCONFIG_FILE " + file.toStdString();
-    const String package = Fonts::Package;
-    const auto tell = [&](const String& line) { std::fputs((identity.Name + ": " + line + "\n").c_str(), stderr); };
-    if (!Fonts::AnyConfigured()) {
-        tell("no fonts are configured (" + configuration + " lists none), so every text shows as empty boxes");
-    } else if (!Fonts::HasCyrillic()) {
-        const String folder = Fonts::MachineFolder();
-        if (!folder.empty())
-            tell("no font that " + configuration + " lists has Cyrillic letters, so every text shows as empty boxes "
-                 "(the Liberation fonts have them, in " + folder + ")");
-        else
-            tell("no installed font has Cyrillic letters, so every text shows as empty boxes "
-                 "(apt-get install " + package + ")");
-    } else if (!Fonts::Installed()) {
-        const String folder = Fonts::MachineFolder();
-        if (!folder.empty())
-            tell(configuration + " leaves out the Liberation fonts (in " + folder + "); texts will look different");
-        else
-            tell("the Liberation fonts are missing (apt-get install " + package + "); texts will look different");
-    }
 }
 
 void TApplication::Initialize(int& argc, char** argv, const TAppIdentity& identity)
@@ -139,15 +138,17 @@ void TApplication::Initialize(int& argc, char** argv, const TAppIdentity& identi
     if (!qApp)
         StartPlatform(argc, argv);
     SetUpClassicLook(m_title, m_identity);
+    TellFontAdvice(m_identity.Name);
 }
 
 void TApplication::StartPlatform(int& argc, char** argv)
 {
-    DisplayWatch::SetProgramName(m_identity.Name);
+    Fatal::SetProgramName(m_identity.Name);
     // A closed stderr must not end the game with a signal of its own.
     std::signal(SIGPIPE, SIG_IGN);
-    DisplayWatch::CatchOutOfMemory();
-    DisplayWatch::CatchFaults();
+    Fatal::CatchOutOfMemory();
+    Fatal::CatchFaults();
+    CheckScaleFactor();
     // From here, the font configuration too says nothing unless the start fails.
     StartUp::KeepLibraryOutput();
     const WindowSystem system = ChooseWindowSystem();
@@ -172,11 +173,11 @@ void TApplication::StartPlatform(int& argc, char** argv)
     StartUp::Finished();
 
     if (tryX && DisplayWatch::XServerGone())
-        DisplayWatch::EndWithDisplayLost();
+        Fatal::EndWithDisplayLost();
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         DisplayWatch::StopWatchingX();
     if (!QGuiApplication::primaryScreen())
-        DisplayWatch::EndWith(
+        Fatal::EndWith(
             QStringLiteral("Qt's \"%1\" platform has no screen to show the window on%2")
                 .arg(QGuiApplication::platformName(),
                      system == WindowSystem::Chosen

@@ -1,3 +1,6 @@
+// The game's own connection to the X server and what it tells: whether the
+// server has gone, and why it refused the game.
+
 #include "DisplayWatch.h"
 
 #include <xcb/xcb.h>
@@ -8,149 +11,24 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <csignal>
-#include <cstring>
-#include <exception>
-#include <new>
+#include <cstdlib>
 
 namespace DisplayWatch {
 
 namespace {
 
-// The lines the signal handlers write, made ahead so that telling them
-// needs no memory.
-String Name;
-String DisplayLost;
-String OutOfMemory;
-String NoMemoryToStart;
-std::atomic<bool> Starting = false;
-
-std::atomic<int> PlayerStderr = STDERR_FILENO;
-
-// The game keeps no files, so when the machine fails it there is nothing to
-// save: the player is told in one line and the process ends at once. A
-// closed stderr changes nothing. Safe in a signal handler.
-[[noreturn]] void EndWithLine(const char* line)
-{
-    static std::atomic_flag told = ATOMIC_FLAG_INIT;
-    if (told.test_and_set())
-        for (;;)
-            pause();
-    const int fd = PlayerStderr;
-    for (std::size_t left = std::strlen(line); left > 0;) {
-        const ssize_t written = write(fd, line, left);
-        if (written <= 0 && errno != EINTR)
-            break;
-        if (written > 0) {
-            line += written;
-            left -= std::size_t(written);
-        }
-    }
-    _exit(1);
-}
-
 // Our own connection to the X server, opened before Qt's and kept the whole
 // run: it tells whether the server is still there when Qt cannot say so.
 xcb_connection_t* XWatch = nullptr;
-std::atomic<int> XWatchSocket = -1; // read in signal handlers
+constinit std::atomic<int> XWatchSocket = -1; // read in signal handlers
 QString XRefusal;
-
-// Qt does not expect the X server to end while it asks about the screens and
-// may follow an empty answer into a crash; a library that found no memory
-// may follow a null pointer. A fault after the server has gone is the lost
-// display, one while memory has run out the lack of memory; any other fault
-// goes to whoever handled it before us.
-struct sigaction BeforeUs[2];
-
-void OnFault(int signal)
-{
-    if (XServerGone(500))
-        EndWithLine(DisplayLost.c_str());
-    if (MemoryExhausted())
-        EndWithOutOfMemory();
-    sigaction(signal, &BeforeUs[signal == SIGBUS], nullptr);
-}
-
-// Out of memory, Qt and the standard library throw, and nothing catches it.
-std::terminate_handler TerminateBefore = nullptr;
-
-void OnTerminate()
-{
-    if (const std::exception_ptr thrown = std::current_exception()) {
-        try {
-            std::rethrow_exception(thrown);
-        } catch (const std::bad_alloc&) {
-            EndWithOutOfMemory();
-        } catch (...) {
-        }
-    }
-    TerminateBefore();
-}
-
-// Under a tight limit the libraries' own start-up code, which runs before
-// the game's (Qt's registers its types), may already find no memory. That is
-// told in one line too, under the program file's name, the game's own name
-// being unknown then. The system loader runs this first of all.
-char EarlyLine[256];
-
-void WatchFromTheStart(int argc, char** argv, char**)
-{
-    const char* program = argc > 0 && argv[0] ? argv[0] : "";
-    if (const char* slash = std::strrchr(program, '/'))
-        program = slash + 1;
-    const char said[] = ": there is not enough memory to start the game\n";
-    const std::size_t length = std::min(std::strlen(program), sizeof EarlyLine - sizeof said);
-    std::memcpy(EarlyLine, program, length);
-    std::memcpy(EarlyLine + length, said, sizeof said);
-    CatchOutOfMemory();
-}
-
-[[gnu::used, gnu::section(".preinit_array")]] void (*const FromTheStart)(int, char**, char**) = WatchFromTheStart;
+int XScreen = 0;           // the screen DISPLAY names (:0.1 names screen 1)
+bool XScreenMissing = false; // which the server does not have
+int XScreenCount = 0;      // how many it has
 
 } // namespace
-
-void SetProgramName(const String& name)
-{
-    Name = name;
-    DisplayLost = name + ": the connection to the display was lost; the game ends\n";
-    OutOfMemory = name + ": there is not enough memory to run the game\n";
-    NoMemoryToStart = name + ": there is not enough memory to start the game\n";
-}
-
-int PlayerOutput()
-{
-    return PlayerStderr;
-}
-
-void SetPlayerOutput(int fd)
-{
-    PlayerStderr = fd;
-}
-
-void EndWith(const QString& reason)
-{
-    EndWithLine(QStringLiteral("%1: %2\n").arg(QString::fromStdString(Name), reason).toUtf8().constData());
-}
-
-void EndWithDisplayLost()
-{
-    EndWithLine(DisplayLost.c_str());
-}
-
-void EndWithOutOfMemory()
-{
-    if (Name.empty())
-        EndWithLine(EarlyLine);
-    EndWithLine(Starting ? NoMemoryToStart.c_str() : OutOfMemory.c_str());
-}
-
-void SetStarting(bool starting)
-{
-    Starting = starting;
-}
 
 void WatchX(bool showRefusal)
 {
@@ -175,7 +53,20 @@ void WatchX(bool showRefusal)
         xcb_disconnect(XWatch);
         XWatch = nullptr;
     } else {
-        XWatchSocket = xcb_get_file_descriptor(XWatch);
+        // Connected without naming a screen, the server tells how many it
+        // has; one that DISPLAY names beyond them is no display to watch.
+        char* host = nullptr;
+        int number = 0;
+        if (xcb_parse_display(nullptr, &host, &number, &XScreen))
+            std::free(host);
+        XScreenCount = xcb_setup_roots_length(xcb_get_setup(XWatch));
+        XScreenMissing = XScreen >= XScreenCount;
+        if (XScreenMissing) {
+            xcb_disconnect(XWatch);
+            XWatch = nullptr;
+        } else {
+            XWatchSocket = xcb_get_file_descriptor(XWatch);
+        }
     }
     if (reason >= 0)
         close(reason);
@@ -189,6 +80,19 @@ bool WatchingX()
 QString Refusal()
 {
     return XRefusal;
+}
+
+QString MissingScreen()
+{
+    if (!XScreenMissing)
+        return {};
+    const QString has = XScreenCount <= 0 ? QString()
+        : XScreenCount == 1              ? QStringLiteral(" (it has only screen 0)")
+                                         : QStringLiteral(" (it has screens 0 to %1)").arg(XScreenCount - 1);
+    return QStringLiteral("DISPLAY %1 names screen %2, which the X server there does not have%3")
+        .arg(qEnvironmentVariable("DISPLAY"))
+        .arg(XScreen)
+        .arg(has);
 }
 
 void StopWatchingX()
@@ -215,34 +119,6 @@ bool XServerGone(int waitMs)
     char byte = 0;
     const ssize_t got = recv(watched, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
     return got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
-}
-
-bool MemoryExhausted()
-{
-    // Only reserved, never touched: the probe costs address space, not memory.
-    constexpr std::size_t probe = std::size_t(16) << 20;
-    const int before = errno;
-    void* room = mmap(nullptr, probe, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    const bool exhausted = room == MAP_FAILED && errno == ENOMEM;
-    if (room != MAP_FAILED)
-        munmap(room, probe);
-    errno = before;
-    return exhausted;
-}
-
-void CatchFaults()
-{
-    struct sigaction action = {};
-    action.sa_handler = OnFault;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGSEGV, &action, &BeforeUs[0]);
-    sigaction(SIGBUS, &action, &BeforeUs[1]);
-}
-
-void CatchOutOfMemory()
-{
-    if (const std::terminate_handler before = std::set_terminate(OnTerminate); before != OnTerminate)
-        TerminateBefore = before;
 }
 
 } // namespace DisplayWatch

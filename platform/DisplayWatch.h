@@ -1,36 +1,14 @@
 #pragma once
 
-// The watch over what the game cannot mend: the X server going away under
-// it, a fault after it has gone, and memory running out. Each ends the
-// program at once with one line to the player and exit code 1, without
-// running any destructor inside a toolkit that has just lost its display.
-// Internal to the platform layer.
-
-#include "Types.h"
+// The game's own watch on the X server: a connection of its own, opened
+// before Qt's and kept the whole run, that tells whether the server is still
+// there when Qt cannot say so, and why a server refused the game. What the
+// game does when the server has gone is in Fatal.h. Internal to the platform
+// layer.
 
 #include <QString>
 
 namespace DisplayWatch {
-
-// The program's name, with which every line to the player begins. Set it
-// first: the lines that the signal handlers write are made here, ahead.
-void SetProgramName(const String& name);
-
-// Where the player's lines go: the standard error the program was started
-// with, also while the start keeps the libraries' own output back. Safe to
-// read in a signal handler.
-int PlayerOutput();
-void SetPlayerOutput(int fd);
-
-// Tells the player why the game ends, in one line after the program's name,
-// and ends the program with exit code 1. Whichever thread tells first is
-// heard; any other waits for the end. The two fixed lines are safe in a
-// signal handler; the lack of memory is told as a start that failed while
-// the platform starts.
-[[noreturn]] void EndWith(const QString& reason);
-[[noreturn]] void EndWithDisplayLost();
-[[noreturn]] void EndWithOutOfMemory();
-void SetStarting(bool starting);
 
 // Opens the game's own connection to the X server of DISPLAY, before Qt
 // opens its own, and keeps it the whole run. A server that refuses the
@@ -39,6 +17,9 @@ void SetStarting(bool starting);
 void WatchX(bool showRefusal);
 bool WatchingX();
 QString Refusal();
+// Where DISPLAY names a screen the X server does not have (:0.9), which one
+// and how many there are, in words for the player; nothing otherwise.
+QString MissingScreen();
 // On Wayland after all, the X server's fate is none of the game's.
 void StopWatchingX();
 
@@ -46,22 +27,5 @@ void StopWatchingX();
 // does so within waitMs (a killed server's connections close one after
 // another). Safe in a signal handler.
 bool XServerGone(int waitMs = 0);
-
-// Whether memory has run out: the program could not take a few megabytes
-// more of its address space, as under a tight ulimit -v. Safe in a signal
-// handler.
-bool MemoryExhausted();
-
-// A segmentation fault or bus error after the X server has gone is the lost
-// display, and one while memory has run out is the lack of memory (a library
-// that found no memory may follow a null pointer), each told as such; any
-// other fault is left to whoever handled it before.
-void CatchFaults();
-
-// An exception that nobody catches because memory ran out is told in one line
-// instead of an abort; any other ends the program as before. Already so
-// before the libraries' own start-up code runs, under the program file's
-// name until SetProgramName.
-void CatchOutOfMemory();
 
 } // namespace DisplayWatch

@@ -1,3 +1,6 @@
+// The pace of the old display: the wait after each repaint of a race, which
+// answers everything but the toolkit's timers while it lasts.
+
 #include "Pacing.h"
 
 #include <QEventLoop>
@@ -24,13 +27,16 @@ constexpr auto RepaintTime = std::chrono::microseconds(2500);
 // What the wait for the beat answers: everything but the toolkit's timers.
 constexpr QEventLoop::ProcessEventsFlags Answered = QEventLoop::X11ExcludeTimers;
 
+// Paced on a real display; headless only when a test asks for it.
+int PacedByTest = -1;
+
 bool IsPaced()
 {
     static const bool paced = [] {
         const QString name = QGuiApplication::platformName();
         return name != QLatin1String("offscreen") && name != QLatin1String("minimal");
     }();
-    return paced;
+    return PacedByTest < 0 ? paced : PacedByTest == 1;
 }
 
 // The beat's own clock: a timer file that the event loop watches together
@@ -102,6 +108,11 @@ void AfterRepaint()
     if (!beat)
         beat = new Beat;
     beat->WaitAnswering(next);
+}
+
+void SetPaced(bool paced)
+{
+    PacedByTest = paced ? 1 : 0;
 }
 
 } // namespace Pacing

@@ -16,4 +16,7 @@ namespace Pacing {
 
 void AfterRepaint();
 
+// Tests pace the headless platform too, to see what the wait answers.
+void SetPaced(bool paced);
+
 } // namespace Pacing

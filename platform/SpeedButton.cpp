@@ -1,6 +1,9 @@
+// The picture button: a picture on a raised face that looks pressed while held.
+
 #include "SpeedButton.h"
 
 #include "Classic.h"
+#include "Fatal.h"
 #include "Resources.h"
 
 #include <QAbstractButton>
@@ -57,12 +60,16 @@ TSpeedButton::TSpeedButton(TWinControl* parent)
     SetReachable();
 }
 
-bool TSpeedButton::LoadGlyph(const String& name)
+void TSpeedButton::LoadGlyph(const String& name)
 {
     ButtonOf(this)->glyph = Resources::Glyph(name);
-    const bool loaded = !ButtonOf(this)->glyph.isNull();
+    // The pictures are built into the program: one that is missing is a
+    // broken build, in every kind of build, and the game does not go on
+    // with a blank button.
+    if (ButtonOf(this)->glyph.isNull())
+        Fatal::EndWith(QStringLiteral("the picture \"%1\" is not built into the program; the build is broken")
+                           .arg(QString::fromStdString(name)));
     Widget()->update();
-    return loaded;
 }
 
 int TSpeedButton::GlyphWidth() const { return ButtonOf(this)->glyph.width(); }

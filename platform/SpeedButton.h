@@ -8,9 +8,9 @@
 class TSpeedButton : public TControl {
 public:
     explicit TSpeedButton(TWinControl* parent);
-    // Loads the picture from the game's built-in pictures, by file name.
-    // Returns false if there is no such picture.
-    bool LoadGlyph(const String& name);
+    // Loads the picture from the game's built-in pictures, by file name. One
+    // that is not there ends the program with one line naming it.
+    void LoadGlyph(const String& name);
     int GlyphWidth() const;
     int GlyphHeight() const;
 };

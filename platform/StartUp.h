@@ -6,8 +6,16 @@
 // of our own that names the cause, and one that succeeds says nothing.
 // Whoever asks Qt for its diagnostics with QT_DEBUG_PLUGINS or
 // QT_LOGGING_RULES gets them as they come. Internal to the platform layer.
+//
+// Four files do it: StartUp.cpp follows the start and reads Qt's messages,
+// StartOutput.cpp keeps the libraries' output back, StartFailure.cpp names
+// the cause of a failed start, StartWatch.cpp watches for a start stuck for
+// want of memory.
 
 #include <QString>
+#include <QStringList>
+
+#include <atomic>
 
 namespace StartUp {
 
@@ -48,5 +56,21 @@ void Begin(bool onlyWayland);
 // was kept back is forgotten. Where it told that memory ran out (the font
 // configuration may go on without it), the game ends in one line after all.
 void Finished();
+
+// Between the start's own files.
+
+// Whether the words are those in which Qt and the libraries under it say
+// that memory ran out.
+bool NamesLackOfMemory(const QString& text);
+// The first kilobytes that the libraries wrote to stderr while kept back.
+QString LibraryOutput();
+// The libraries' output goes to the player's stderr again.
+void ReleaseLibraryOutput();
+// Why the platform did not start, in the words the player needs, from Qt's
+// fatal message, the messages before it and the libraries' output; ends the
+// program at once where memory ran out.
+QString Failure(const QString& fatal, const QStringList& messages, bool onlyWayland);
+// Watches, while running holds, for a start stuck for want of memory.
+void WatchForStuckStart(const std::atomic<bool>& running);
 
 } // namespace StartUp

@@ -6,9 +6,11 @@
 // the tests' standard font set (tests/CMakeLists.txt), unless the environment
 // names others. And QtTest writes the game's Cyrillic texts as \uXXXX in its
 // messages, one escape per letter: the program's standard output passes
-// through a filter that writes them as letters again.
+// through a filter that writes them as letters again, and leaves out Qt's
+// known noise (KnownNoise), so that a test run by hand shows its own output.
 
 #include <QByteArray>
+#include <QString>
 #include <QtGlobal>
 
 #include <unistd.h>
@@ -62,6 +64,24 @@ inline std::string Unescaped(const std::string& line)
     return out;
 }
 
+// What Qt says in every test that shows a window and that tells nothing
+// about the game: the headless platform cannot hand a window's fixed size to
+// a window manager, and says so at every change of it (hundreds of times in
+// a storm of races).
+inline bool KnownNoise(const std::string& line)
+{
+    static const char* const noise[] = {
+        "This plugin does not support propagateSizeHints()",
+    };
+    if (line.rfind("QWARN", 0) != 0)
+        return false;
+    for (const char* said : noise) {
+        if (line.find(said) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
 // Standard output goes through a pipe to a thread that unescapes each line
 // and writes it where standard output went; at the end everything written
 // is passed on before the program exits.
@@ -85,6 +105,8 @@ public:
             std::size_t size = 0;
             for (ssize_t got; (got = getline(&line, &size, from)) > 0;) {
                 const std::string text = Unescaped(std::string(line, std::size_t(got)));
+                if (KnownNoise(text))
+                    continue;
                 for (std::size_t at = 0; at < text.size();) {
                     const ssize_t written = write(out, text.data() + at, text.size() - at);
                     if (written <= 0)
@@ -112,7 +134,21 @@ private:
     std::thread m_filter;
 };
 
-inline const bool DefaultsSet = (SetDefaults(), true);
+// Before the tests start (QtTest then takes Qt's messages in hand), the one
+// line Qt writes where the session has no XDG_RUNTIME_DIR (a test run as root
+// from a plain shell) is known noise too.
+inline QtMessageHandler BeforeTests = nullptr;
+inline void QuietStart(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+        return;
+    if (BeforeTests)
+        BeforeTests(type, context, message);
+    else
+        std::fputs(qPrintable(qFormatLogMessage(type, context, message) + QLatin1Char('\n')), stderr);
+}
+
+inline const bool DefaultsSet = (SetDefaults(), BeforeTests = qInstallMessageHandler(QuietStart), true);
 inline ReadableOutput Output;
 
 } // namespace TestEnvironment

@@ -8,6 +8,7 @@
 // and every text fits its control.
 
 #include "TestSupport.h"
+#include "platform/FontAdvice.h"
 #include "platform/Fonts.h"
 
 #include <QFile>
@@ -161,7 +162,10 @@ private slots:
     // in one line on standard error, and otherwise says nothing.
     void startsAndTellsOfMissingFacesInOneLine()
     {
-        const QString said = StandardErrorOf([] { SetUpClassicLook("Veltarin", GameIdentity); });
+        const QString said = StandardErrorOf([] {
+            SetUpClassicLook("Veltarin", GameIdentity);
+            TellFontAdvice(GameIdentity.Name);
+        });
         QCOMPARE(Fonts::Installed(), SetHasLiberation());
         if (SetHasLiberation()) {
             QCOMPARE(said, QString());

@@ -258,13 +258,15 @@ private slots:
     {
         for (int lane = 1; lane <= LaneCount; ++lane)
             QVERIFY2(!Form1->ChoiceButton(lane)->Checked(), qPrintable(QStringLiteral("lane %1").arg(lane)));
-        QVERIFY(Form1->RadioButton8->Checked());
+        QVERIFY2(Form1->RadioButton8->Checked(), "the stake 0 (RadioButton8) is not checked at start");
         for (const TRadioButton* stake : StakeOptions().mid(1))
             QVERIFY2(!stake->Checked(), stake->Name().c_str());
-        QVERIFY(Form1->RadioButton15->Enabled());
+        QVERIFY2(Form1->RadioButton15->Enabled(), "the stake \"все\" (RadioButton15) is not offered at start");
         // The widgets say the same.
-        QVERIFY(static_cast<QRadioButton*>(Form1->RadioButton8->Widget())->isChecked());
-        QVERIFY(!static_cast<QRadioButton*>(Form1->RadioButton1->Widget())->isChecked());
+        QVERIFY2(static_cast<QRadioButton*>(Form1->RadioButton8->Widget())->isChecked(),
+                 "the widget of the stake 0 (RadioButton8) is not checked");
+        QVERIFY2(!static_cast<QRadioButton*>(Form1->RadioButton1->Widget())->isChecked(),
+                 "the widget of lane 1's option (RadioButton1) is checked");
     }
 
     void laneChoiceAndStakeAreSeparateGroups()
@@ -275,21 +277,28 @@ private slots:
         const auto click = [](TRadioButton* option) {
             QTest::mouseClick(option->Widget(), Qt::LeftButton, {}, QPoint(6, option->Height() / 2));
         };
+        // Which options are checked, by name and text, in the order of their
+        // names: "RadioButton10 (500), RadioButton3 (3)".
+        const auto checked = [] {
+            QStringList names;
+            for (const TControl* control : AllControls()) {
+                if (const auto* option = dynamic_cast<const TRadioButton*>(control); option && option->Checked())
+                    names << QStringLiteral("%1 (%2)").arg(QString::fromStdString(option->Name()),
+                                                           QString::fromStdString(option->Caption()));
+            }
+            names.sort();
+            return names.join(QStringLiteral(", "));
+        };
 
         click(Form1->RadioButton3);
-        QVERIFY(Form1->RadioButton3->Checked());
-        QVERIFY2(Form1->RadioButton8->Checked(), "choosing a deer unchecked the stake");
+        QCOMPARE(checked(), QStringLiteral("RadioButton3 (3), RadioButton8 (0)"));
 
         click(Form1->RadioButton10);
-        QVERIFY(Form1->RadioButton10->Checked());
-        QVERIFY(!Form1->RadioButton8->Checked());
-        QVERIFY2(Form1->RadioButton3->Checked(), "choosing a stake unchecked the deer");
+        QCOMPARE(checked(), QStringLiteral("RadioButton10 (500), RadioButton3 (3)"));
 
         // Within each group the choice still moves.
         click(Form1->RadioButton5);
-        QVERIFY(Form1->RadioButton5->Checked());
-        QVERIFY(!Form1->RadioButton3->Checked());
-        QVERIFY(Form1->RadioButton10->Checked());
+        QCOMPARE(checked(), QStringLiteral("RadioButton10 (500), RadioButton5 (5)"));
     }
 
     // Every option button takes a click anywhere in its rectangle, not only

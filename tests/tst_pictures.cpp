@@ -1,11 +1,15 @@
 // The two pictures of the start screen and the window icon: their sizes, the
-// see-through key colour, and the pressed picture button.
+// see-through key colour, the pressed picture button, and a picture missing
+// from the program.
 
 #include "TestSupport.h"
 
 #include <QFile>
 #include <QSet>
 #include <QtEndian>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -205,6 +209,37 @@ private slots:
 
         // It is the window's icon.
         QVERIFY(Form1->Widget()->windowIcon().availableSizes().contains(QSize(32, 32)));
+    }
+
+    // A picture that is not built into the program is a broken build, in any
+    // kind of build (not a check compiled out of the shipped one): the game
+    // ends in one line that names it, not with a blank button.
+    void missingPictureEndsTheGameInOneLine()
+    {
+        int said[2];
+        QVERIFY(pipe(said) == 0);
+        std::fflush(stdout);
+        std::fflush(stderr);
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            dup2(said[1], STDERR_FILENO);
+            Form1->SpeedButton1->LoadGlyph("no-such-picture.bmp");
+            _exit(0);
+        }
+        close(said[1]);
+        QByteArray line;
+        char text[512];
+        for (ssize_t got; (got = read(said[0], text, sizeof text)) > 0;)
+            line.append(text, got);
+        close(said[0]);
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 1,
+                 qPrintable(QStringLiteral("loading \"no-such-picture.bmp\" ended with status %1, want exit code 1")
+                                .arg(status)));
+        QVERIFY2(line.count('\n') == 1 && line.contains("\"no-such-picture.bmp\""),
+                 qPrintable(QStringLiteral("want one line naming the picture, got: ") + QString::fromUtf8(line)));
     }
 
 private:

@@ -13,6 +13,18 @@ QPoint ClientOrigin()
     return Form1->Widget()->mapToGlobal(QPoint(0, 0));
 }
 
+// A control by its name, so that a failure says which one.
+QString NameOf(const QWidget* widget)
+{
+    return widget ? widget->objectName() : QStringLiteral("(nothing)");
+}
+
+// The control that has the focus, by its name.
+QString Focused()
+{
+    return NameOf(QApplication::focusWidget());
+}
+
 } // namespace
 
 class WindowTest : public QObject {
@@ -150,14 +162,14 @@ private slots:
         QWidget* exit = Form1->Button1->Widget();
         QWidget* upper = Form1->SpeedButton2->Widget();
         QWidget* lower = Form1->SpeedButton1->Widget();
-        QCOMPARE(QApplication::focusWidget(), exit);
+        QCOMPARE(Focused(), NameOf(exit));
         for (QWidget* next : {upper, lower, exit}) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            QCOMPARE(QApplication::focusWidget(), next);
+            QCOMPARE(Focused(), NameOf(next));
         }
         for (QWidget* previous : {lower, upper, exit}) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-            QCOMPARE(QApplication::focusWidget(), previous);
+            QCOMPARE(Focused(), NameOf(previous));
         }
     }
 
@@ -177,9 +189,10 @@ private slots:
         QWidget* lower = Form1->SpeedButton1->Widget();
         lower->setFocus(Qt::TabFocusReason);
         QTest::keyClick(lower, Qt::Key(key));
-        QVERIFY(Form1->GroupBox1->Visible());
+        QVERIFY2(Form1->GroupBox1->Visible(), "the track GroupBox1 did not open");
         QWidget* focused = QApplication::focusWidget();
-        QVERIFY(focused && focused != lower && focused->isVisible());
+        QVERIFY2(focused && focused != lower && focused->isVisible(),
+                 qPrintable(QStringLiteral("the focus is on %1 after the track opened").arg(NameOf(focused))));
         for (int i = 0; i < 40; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QWidget* now = QApplication::focusWidget();
@@ -190,11 +203,12 @@ private slots:
         Form1->Button4Click(nullptr);
         Form1->Button1->Widget()->setFocus(Qt::TabFocusReason);
         QTest::keyClick(Form1->Button1->Widget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), Form1->SpeedButton2->Widget());
+        QCOMPARE(Focused(), NameOf(Form1->SpeedButton2->Widget()));
 
         const QList<SeenMessage> seen = AnswerMessages([&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key(key)); });
         QCOMPARE(seen.size(), 1);
-        QVERIFY(seen.front().text.startsWith(QStringLiteral("Вельтарин 2000")));
+        QVERIFY2(seen.front().text.startsWith(QStringLiteral("Вельтарин 2000")),
+                 qPrintable(QStringLiteral("the word from the authors reads: ") + seen.front().text));
     }
 
     // The wallet is set when the window first takes the focus, never again:
@@ -230,7 +244,9 @@ private slots:
     }
 
     // Where nothing has given the window the focus yet, the first click or key
-    // raises the activation before the click or key itself is handled.
+    // raises the activation before the click or key itself is handled: a
+    // click on the window where no control lies, and a key on "Выход", neither
+    // of which runs a command (a command raises the activation by itself).
     void firstInputActivatesBeforeItIsHandled_data()
     {
         QTest::addColumn<bool>("click");
@@ -246,32 +262,59 @@ private slots:
         if (Form1->Widget()->isActiveWindow() || Form1->Label8->Caption() != "Label8")
             QSKIP("the window was activated at once; no input can come first");
 
-        QString seenByHandler;
-        bool activeByWindowSystem = false;
-        int clicks = 0;
-        TNotifyEvent lineUp = Form1->SpeedButton1->OnClick;
-        Form1->SpeedButton1->OnClick = [&](TObject* sender) {
-            seenByHandler = QString::fromStdString(Form1->Label8->Caption());
-            activeByWindowSystem = Form1->Widget()->isActiveWindow();
-            ++clicks;
-            lineUp(sender);
+        // What the wallet shows when the input reaches its control.
+        class Arrival : public QObject {
+        public:
+            Arrival(QWidget* target, QEvent::Type type) : m_target(target), m_type(type)
+            {
+                target->installEventFilter(this);
+            }
+            bool eventFilter(QObject* watched, QEvent* event) override
+            {
+                if (watched == m_target && event->type() == m_type && !arrived) {
+                    arrived = true;
+                    wallet = QString::fromStdString(Form1->Label8->Caption());
+                    activeByWindowSystem = m_target->isActiveWindow();
+                }
+                return false;
+            }
+            bool arrived = false;
+            QString wallet;
+            bool activeByWindowSystem = false;
+
+        private:
+            QWidget* m_target;
+            QEvent::Type m_type;
         };
-        if (click) {
-            QTest::mouseClick(Form1->SpeedButton1->Widget(), Qt::LeftButton);
-            QCOMPARE(clicks, 1);
-        } else {
-            QTest::keyClick(Form1->Button1->Widget(), Qt::Key_A);
-            seenByHandler = QString::fromStdString(Form1->Label8->Caption());
-            activeByWindowSystem = Form1->Widget()->isActiveWindow();
+        QWidget* window = Form1->Widget();
+        QPoint bare(-1, -1);
+        for (int y = 0; y < window->height() && bare.x() < 0; y += 4) {
+            for (int x = 0; x < window->width() && bare.x() < 0; x += 4) {
+                if (!window->childAt(x, y))
+                    bare = QPoint(x, y);
+            }
         }
-        if (activeByWindowSystem)
+        QVERIFY2(bare.x() >= 0, "no place of the start screen is bare of controls");
+        QWidget* target = click ? window : Form1->Button1->Widget();
+        Arrival arrival(target, click ? QEvent::MouseButtonPress : QEvent::KeyPress);
+        if (click)
+            QTest::mouseClick(window, Qt::LeftButton, {}, bare);
+        else
+            QTest::keyClick(target, Qt::Key_A);
+        QVERIFY2(arrival.arrived, click ? "the click never reached the window" : "the key never reached \"Выход\"");
+        if (arrival.activeByWindowSystem)
             QSKIP("the window system activated the window before the input arrived");
-        QCOMPARE(seenByHandler, QStringLiteral("5000"));
+        QVERIFY2(arrival.wallet == QStringLiteral("5000"),
+                 qPrintable(QStringLiteral("the wallet Label8 showed \"%1\" when the first %2 arrived, want \"5000\" "
+                                           "(the window's activation first)")
+                                .arg(arrival.wallet, click ? QStringLiteral("click") : QStringLiteral("key"))));
 
         // The window system's own activation, arriving late, changes nothing.
         Form1->Label8->SetCaption("123");
         QVERIFY(QTest::qWaitForWindowActive(Form1->Widget()));
-        QCOMPARE(QString::fromStdString(Form1->Label8->Caption()), QStringLiteral("123"));
+        QVERIFY2(Form1->Label8->Caption() == "123",
+                 qPrintable(QStringLiteral("the late activation set the wallet Label8 again, to \"%1\"")
+                                .arg(QString::fromStdString(Form1->Label8->Caption()))));
     }
 
 private:

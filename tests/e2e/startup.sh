@@ -2,8 +2,9 @@
 # The game started on a machine that fails it:
 # - Start-ups that cannot succeed (no platform plugin by that name, no screen,
 #   Qt's Wayland plugin missing, an X server that refuses or is not there, no
-#   display at all): each ends at once with exit code 1 and one line on stderr
-#   that names the cause. Asked for with QT_DEBUG_PLUGINS, Qt's own
+#   display at all, DISPLAY naming a screen the server lacks, QT_SCALE_FACTOR
+#   at 0, below it, nan, inf or far beyond any screen): each ends at once with
+#   exit code 1 and one line on stderr that names the cause. Asked for with QT_DEBUG_PLUGINS, Qt's own
 #   diagnostics come too.
 # - The X server killed while Qt asks it about the screen (held there by a
 #   debugger), and X servers and Wayland compositors killed at a range of
@@ -80,7 +81,13 @@ table=(
     "no X server on DISPLAY|no X server answers on DISPLAY :$dead|$program|DISPLAY=:$dead"
     "X chosen, and no DISPLAY|DISPLAY is not set|$program|QT_QPA_PLATFORM=xcb"
     "no display at all|no display to open the window on|$program|"
+    "DISPLAY naming a screen the X server does not have|names screen 9, which the X server there does not have|$program|DISPLAY=$guarded.9 XAUTHORITY=$work/cookie"
 )
+# A scale factor at which no window can be used (none at all, or one far
+# larger than any screen): told at once, before any window shows.
+for factor in 0 -1 nan inf 1e9; do
+    table+=("QT_SCALE_FACTOR=$factor|QT_SCALE_FACTOR is $factor, at which the window cannot be shown|$program|DISPLAY=$guarded XAUTHORITY=$work/cookie QT_SCALE_FACTOR=$factor")
+done
 for row in "${table[@]}"; do
     IFS='|' read -r what words run environment <<<"$row"
     # shellcheck disable=SC2086 # the environment is a list of words
