@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Veltarin developers
+#
+# SPDX-License-Identifier: MIT
+
 # Installs what building, playing and testing the game need, from Debian's
 # packages, if anything is missing. Run as root (or with sudo available).
 set -euo pipefail
@@ -31,6 +36,8 @@ packages=(
     qt6-wayland weston xwayland
     # the start-up test holds the game where Qt asks about the screen
     gdb
+    # the licence of every file, checked by the test "licence" (reuse lint)
+    reuse
 )
 
 missing=()

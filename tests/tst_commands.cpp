@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Veltarin developers
+//
+// SPDX-License-Identifier: MIT
+
 // The window's commands: "Марш" and its two refusals, the line-up, "Закрыть",
 // the about message and "Выход"; the arrow keys that choose in the option
 // groups; and clicks and keys made while a race runs.
