@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Veltarin developers
+#
+# SPDX-License-Identifier: MIT
+
 # make run       installs what is missing, builds and starts the game
 # make unit      builds and runs the headless unit and widget tests, the loop
 #                while working (ctest -L unit, about half a minute)

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Veltarin developers
+#
+# SPDX-License-Identifier: MIT
+
 # Times races on a real display: builds the race benchmark, starts a private X
 # server with a window manager and runs it there. It prints each race's time,
 # its ticks and repaints, the median, peak memory, and PASS or FAIL for the goal

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Veltarin developers
+#
+# SPDX-License-Identifier: MIT
+
 # Measures the game side by side with a bare Qt 6 Widgets window of the same
 # size with one button (bench/bare, built by the same compiler with the same
 # flags), on one private X server with a window manager, and prints a table

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Veltarin developers
+//
+// SPDX-License-Identifier: MIT
+
 // The application object: the platform started on the display the game goes
 // to (with the watch over the start), the classic look, the forms and the loop.
 

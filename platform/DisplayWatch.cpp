@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Veltarin developers
+//
+// SPDX-License-Identifier: MIT
+
 // The game's own connection to the X server and what it tells: whether the
 // server has gone, and why it refused the game.
 

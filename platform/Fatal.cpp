@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Veltarin developers
+//
+// SPDX-License-Identifier: MIT
+
 // The game's end when the machine fails it: the one line to the player, the
 // fault and bus-error handler, the handler of an exception that memory ran out
 // for, and the hook that has the latter in place before any library starts.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Veltarin developers
+//
+// SPDX-License-Identifier: MIT
+
 // The advice on the machine's fonts, told once at start.
 
 #include "FontAdvice.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Veltarin developers
+//
+// SPDX-License-Identifier: MIT
+
 // The top-level window: its widget and the window system's events it
 // answers, its activation, and its showing and closing. Where it stands and
 // what size it keeps are in Placement.cpp; its system menu and frame in

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Veltarin developers
+//
+// SPDX-License-Identifier: MIT
+
 // The window's frame and desktop id as the X window manager sees them: the
 // frame asked for before the window shows and watched until it is told, and
 // the desktop id put on the window.

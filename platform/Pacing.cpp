@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Veltarin developers
+//
+// SPDX-License-Identifier: MIT
+
 // The pace of the old display: the wait after each repaint of a race, which
 // answers everything but the toolkit's timers while it lasts.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Veltarin developers
+//
+// SPDX-License-Identifier: MIT
+
 // The picture button: a picture on a raised face that looks pressed while held.
 
 #include "SpeedButton.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Veltarin developers
+//
+// SPDX-License-Identifier: MIT
+
 // Why the platform did not start, told in the words the player needs: which
 // plugin is missing or does not load, which display does not answer or
 // refuses, and what to install or set.

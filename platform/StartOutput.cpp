@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Veltarin developers
+//
+// SPDX-License-Identifier: MIT
+
 // What the libraries write to stderr while the platform starts, kept back in a
 // file of memory and let out again when the start has succeeded.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Veltarin developers
+//
+// SPDX-License-Identifier: MIT
+
 // The start's course: from Begin to Finished, Qt's messages are kept and a
 // fatal one is told as the cause of a failed start; the whole run long, the
 // messages that say the display was lost or memory ran out end the game in

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Veltarin developers
+//
+// SPDX-License-Identifier: MIT
+
 // The watch over a start stuck for want of memory. Short of memory, Qt's X11
 // plugin may give up a connection it has half made and then wait for ever for
 // its own thread that reads the display's events.

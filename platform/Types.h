@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Veltarin developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The basic vocabulary of our stand-in for the old class library: strings,

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Veltarin developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Sums of money stay inside the 32-bit range: a result past either end stops

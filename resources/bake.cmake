@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Veltarin developers
+#
+# SPDX-License-Identifier: MIT
+
 # Writes the game's bitmaps as C++ arrays of pixels in the form the painter
 # draws from (32-bit premultiplied 0xAARRGGBB words), so that the program shows
 # them without decoding anything at start (platform/Resources.cpp wraps them).

@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 The Veltarin developers
+#
+# SPDX-License-Identifier: MIT
+
 """Writes the icon of Вельтарин 2000 at every size from one design.
 
 A fir tree on a field split down the middle: on the left a green tree on

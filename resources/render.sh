@@ -1,4 +1,9 @@
 #!/bin/bash
+
+# SPDX-FileCopyrightText: 2026 The Veltarin developers
+#
+# SPDX-License-Identifier: MIT
+
 # Regenerates the game's bitmaps from their editable sources:
 #   upper.svg    -> upper.bmp    (666 x 91,  24-bit BMP)
 #   lower.svg    -> lower.bmp    (650 x 107, 24-bit BMP)

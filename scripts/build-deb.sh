@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Veltarin developers
+#
+# SPDX-License-Identifier: MIT
+
 # Builds the Debian package from a copy of the source tree, so that the tree
 # stays clean and the results land in a folder of our choosing rather than in
 # the tree's parent, where dpkg-buildpackage puts them.

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Veltarin developers
+#
+# SPDX-License-Identifier: MIT
+
 # Looks for leaks and memory errors with valgrind's memcheck over a scripted
 # session of the real game on a private X server with a window manager: the
 # start screen, the race screen, the message for "Марш" with no deer chosen,

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Veltarin developers
+#
+# SPDX-License-Identifier: MIT
+
 # Makes the README's two screenshots, docs/start-screen.png and
 # docs/race-screen.png, from the built game on a private X server with
 # openbox: the window with its frame, the start screen as it opens, and the

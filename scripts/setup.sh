@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Veltarin developers
+#
+# SPDX-License-Identifier: MIT
+
 # Installs what building, playing and testing the game need, from Debian's
 # packages, if anything is missing. Run as root (or with sudo available).
 set -euo pipefail
@@ -36,6 +41,8 @@ packages=(
     # clean chroots of other Debian releases: make check-release, and CI's
     # pass on Debian 13
     debootstrap
+    # the licence of every file, checked by the test "licence" (reuse lint)
+    reuse
 )
 
 # The Liberation 2 faces: on Debian 12 in fonts-liberation2 (where

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Veltarin developers
+#
+# SPDX-License-Identifier: MIT
+
 # Installs what is missing, builds the game and runs every test once: the
 # headless unit and widget tests, the end-to-end tests of the real program on
 # private X servers, and the check of the Debian package, built once.

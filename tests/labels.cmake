@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Veltarin developers
+#
+# SPDX-License-Identifier: MIT
+
 # Every test has a label, so that each group that HACKING names (ctest -L
 # unit, x, e2e, orca, package) runs all of it and nothing falls between them.
 # Run by ctest as the test "labels": cmake -DCTEST=... -DBUILD=... -P labels.cmake

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Veltarin developers
+#
+# SPDX-License-Identifier: MIT
+
 # Runs a test program on a private X server with a window manager and a
 # private accessibility bus, for the tests that need what the headless
 # platform lacks: a window manager's frames and the accessibility events that

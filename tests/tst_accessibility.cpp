@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Veltarin developers
+//
+// SPDX-License-Identifier: MIT
+
 // What a screen reader gets from the window through Qt's accessibility
 // interface: each kind of control with its role, name and description, the
 // events that announce a changed text and an opened message, what the game

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Veltarin developers
+//
+// SPDX-License-Identifier: MIT
+
 // The window's commands: "Марш" and its two refusals, the line-up, "Закрыть",
 // the about message and "Выход"; the arrow keys that choose in the option
 // groups; clicks, keys and a screen reader's actions made while a race runs,

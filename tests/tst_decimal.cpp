@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Veltarin developers
+//
+// SPDX-License-Identifier: MIT
+
 // Decimal text: how the window writes numbers and reads them back.
 
 #include "TestEnvironment.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Veltarin developers
+//
+// SPDX-License-Identifier: MIT
+
 // The game is one application to the desktop: Qt's desktop file name, the
 // desktop entry's file name, the AppStream id and its launchable are the one
 // application id, and the entry's StartupWMClass is the window class that the

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Veltarin developers
+//
+// SPDX-License-Identifier: MIT
+
 // The faces the game draws with, in each of the tests' font sets
 // (tests/fonts/fonts.conf.in; VELTARIN_TEST_FONTS names the set in use):
 // "standard", the faces the game is made for and the fallback; "fallback",

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Veltarin developers
+//
+// SPDX-License-Identifier: MIT
+
 // The window's layout: every control with its parent, place, text and first
 // state; the option groups, fonts and colours; and which control lies above
 // which.

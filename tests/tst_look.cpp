@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Veltarin developers
+//
+// SPDX-License-Identifier: MIT
+
 // The two screens as the player sees them, against reference screenshots in
 // tests/data. The window is compared patch by patch, so that a small change
 // shows: a caption changed by one word, a control moved by a few pixels or a

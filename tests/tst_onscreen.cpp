@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Veltarin developers
+//
+// SPDX-License-Identifier: MIT
+
 // The window and its messages on a real X server under a window manager, at
 // the screen size the run gives: the frame centred as the window manager
 // really draws it, or kept on a screen too small for it with its title bar

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Veltarin developers
+//
+// SPDX-License-Identifier: MIT
+
 // The pacing's wait between a race's repaints: while it waits for the beat it
 // answers what has come (posted work, and a socket with something to read, as
 // a screen reader's questions come over the accessibility bus), and leaves the

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Veltarin developers
+//
+// SPDX-License-Identifier: MIT
+
 // The two pictures of the start screen and the window icon: their sizes, the
 // see-through key colour, the pressed picture button, and a picture missing
 // from the program.

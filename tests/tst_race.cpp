@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Veltarin developers
+//
+// SPDX-License-Identifier: MIT
+
 // The race on the track: the run tick by tick, where it stops, and the ranking
 // that writes the places beside the lanes.
 

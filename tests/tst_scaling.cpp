@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Veltarin developers
+//
+// SPDX-License-Identifier: MIT
+
 // The window on high-density screens. The scale factor holds for the whole
 // program, so ctest runs this test once as it is and once each with
 // QT_SCALE_FACTOR 1.25, 1.5 and 2. The deer and the finish are checked on

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Veltarin developers
+//
+// SPDX-License-Identifier: MIT
+
 // The money: the wallet at the start, the stake and the pot, and the payout by
 // the place of the chosen deer, played through the "Марш" command.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Veltarin developers
+//
+// SPDX-License-Identifier: MIT
+
 // A storm of random input: clicks anywhere in the window and keys (Tab,
 // Space, Enter, Esc, arrows) on both screens, through the real handlers, with
 // every message answered as it appears. After every race the settlement must

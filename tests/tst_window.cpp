@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Veltarin developers
+//
+// SPDX-License-Identifier: MIT
+
 // The window's frame: its fixed size, the border that offers no sizing, the
 // system menu without Size, the focus at start and the one activation.
 

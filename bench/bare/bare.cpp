@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Veltarin developers
+//
+// SPDX-License-Identifier: MIT
+
 // The yardstick for the game's start-up and memory: a bare Qt 6 Widgets window
 // with the game's client size, 672 x 409, and one push button where the
 // game has "Выход", which ends it as that one ends the game. Nothing else: no

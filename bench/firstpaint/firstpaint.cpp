@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Veltarin developers
+//
+// SPDX-License-Identifier: MIT
+
 // Starts a program and tells, from outside, when its window was first painted.
 //
 // It asks the X server (the X DAMAGE extension) to report every change to the

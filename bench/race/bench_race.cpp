@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Veltarin developers
+//
+// SPDX-License-Identifier: MIT
+
 // Times races as the player sees them: the window built as the program builds
 // it, shown on a real display where every repaint of a deer is paced, and one
 // race after another on lane 1, each timed from the start of the race routine

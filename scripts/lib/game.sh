@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Veltarin developers
+#
+# SPDX-License-Identifier: MIT
+
 # Driving the real game on a private X server, for the end-to-end tests and
 # the leak check. Source it after xsession.sh, with $program the game's path;
 # start the game with its pid in $game_pid, and find_window sets $win.

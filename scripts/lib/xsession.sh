@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Veltarin developers
+#
+# SPDX-License-Identifier: MIT
+
 # Private X servers, a window manager and a session and accessibility bus of
 # their own, for the end-to-end tests, the benchmarks and the leak check.
 # Source it after setting $work (a scratch folder it removes at exit) and, if

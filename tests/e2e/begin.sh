@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Veltarin developers
+#
+# SPDX-License-Identifier: MIT
+
 # The start of every end-to-end test. Source it first, with the game's program
 # (the test's first argument), the test's short name and the tools it needs:
 #   source "$(dirname "${BASH_SOURCE[0]}")/begin.sh" "${1:-}" NAME TOOL...

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Veltarin developers
+#
+# SPDX-License-Identifier: MIT
+
 # The display goes away under the running game: the X server is killed while
 # the game idles on the start screen, while a race is being run, and while a
 # message is open, and while its stderr is a pipe nobody reads any more. Each

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Veltarin developers
+#
+# SPDX-License-Identifier: MIT
+
 """The running game as the accessibility bus shows it: the players of the
 end-to-end tests (screen_reader.py, orca_probe.py) find it and walk it here."""
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Veltarin developers
+//
+// SPDX-License-Identifier: MIT
+
 // Writes the window's layout and the game's numbers as a table for the
 // end-to-end players and the leak check, which click and look at the real
 // window from outside: every control's rectangle in the window's client area,

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Veltarin developers
+#
+# SPDX-License-Identifier: MIT
+
 # The game on a machine with little memory, as a ulimit -v caps it: at every
 # limit from where the program reaches its own start up to where it plays,
 # either it plays (the window shows the greeting, a race runs, "Выход" ends

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Veltarin developers
+#
+# SPDX-License-Identifier: MIT
+
 # A blind player's game, checked by what the Orca screen reader says: the game
 # runs on a private X server with a window manager, a session bus with the
 # accessibility bus, and Orca, whose speech goes to a text file through

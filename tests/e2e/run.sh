@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Veltarin developers
+#
+# SPDX-License-Identifier: MIT
+
 # End-to-end checks of the real program on private X servers: the window as
 # the window manager sees it, a play-through with real clicks read back over
 # the accessibility bus as a screen reader reads it, a play-through by

@@ -1,4 +1,9 @@
 #!/usr/bin/python3
+
+# SPDX-FileCopyrightText: 2026 The Veltarin developers
+#
+# SPDX-License-Identifier: MIT
+
 """Reads the running game over the accessibility bus, as a screen reader does,
 and plays it from the keyboard alone or through the bus alone. The end-to-end
 tests on X and on Wayland share it.

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Veltarin developers
+#
+# SPDX-License-Identifier: MIT
+
 # The game started on a machine that fails it:
 # - Start-ups that cannot succeed (no platform plugin by that name, no screen,
 #   Qt's Wayland plugin missing, an X server that refuses or is not there, no

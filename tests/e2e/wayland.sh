@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Veltarin developers
+#
+# SPDX-License-Identifier: MIT
+
 # The game on a Wayland desktop: a private, headless Weston with Xwayland.
 # - A Wayland session with an X server (DISPLAY, WAYLAND_DISPLAY and
 #   XDG_SESSION_TYPE=wayland all set): the game runs on X through Xwayland,

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Veltarin developers
+#
+# SPDX-License-Identifier: MIT
+
 # Runs the package's autopkgtest (debian/tests) on this machine: installs the
 # package and what its tests need with apt, plays the installed game, then
 # purges the package and checks that it left nothing behind. Run as root, on

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Veltarin developers
+#
+# SPDX-License-Identifier: MIT
+
 # Builds the Debian package and checks it without installing it. Where CI is
 # set, or VELTARIN_CHECK_ALL=1 (make check-all), it builds the package twice:
 # the two builds, in different folders at different times, with the files'

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Veltarin developers
+#
+# SPDX-License-Identifier: MIT
+
 # Checks that every icon in a hicolor tree shows the game's design: a fir tree
 # on a field split down the middle, green on blue at the left and blue on
 # green at the right, a dark red trunk at the bottom centre; hard-edged in
