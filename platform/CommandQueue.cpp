@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Veltarin developers
+//
+// SPDX-License-Identifier: MIT
+
 // The one command that runs, and everything that waits for its end: the
 // player's clicks and keys, a screen reader's presses and toggles, a close
 // that the window manager asks for.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Veltarin developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The one command that runs, and everything that waits for its end: the

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Veltarin developers
+//
+// SPDX-License-Identifier: MIT
+
 // The window's parts outside its client area as the old desktop answered for
 // them: the system menu and its commands, the hit test of the frame, and
 // whether all that lets the window be sized.

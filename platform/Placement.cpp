@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Veltarin developers
+//
+// SPDX-License-Identifier: MIT
+
 // Where the window stands and what size it keeps: the size negotiation with
 // the form's handlers, the first place (centred on the screen, its real
 // frame included, however late the window manager tells the frame), and the

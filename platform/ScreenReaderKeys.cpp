@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Veltarin developers
+//
+// SPDX-License-Identifier: MIT
+
 #include "ScreenReaderKeys.h"
 
 #include <QAccessible>

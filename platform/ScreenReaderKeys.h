@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Veltarin developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The screen reader's keys stay its own. Qt's bridge to the screen reader

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Veltarin developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The window's system menu: its commands by number, greyed or not. Internal

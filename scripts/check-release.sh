@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Veltarin developers
+#
+# SPDX-License-Identifier: MIT
+
 # Tries the game on a clean Debian release, in a chroot made with debootstrap
 # from Debian's archive, as a newcomer or a Debian maintainer would.
 #

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Veltarin developers
+//
+// SPDX-License-Identifier: MIT
+
 // What the game says to a screen reader's user in sentences of its own, and
 // what its controls tell beyond their texts: the race heard in order (the
 // start and the leader while the deer run, the result the moment they stop),

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Veltarin developers
+//
+// SPDX-License-Identifier: MIT
+
 // A window manager that tells a window's frame late, as a busy one does. It
 // maps each window where the window asks, carries out every move and resize
 // asked of it, and tells the frame it gives a window (_NET_FRAME_EXTENTS, also

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Veltarin developers
+#
+# SPDX-License-Identifier: MIT
+
 # The window's size and place where the window manager does not keep them, and
 # its desktop id:
 # on a bare X server and under i3 (a tiling window manager) another client's

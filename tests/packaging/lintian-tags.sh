@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Veltarin developers
+#
+# SPDX-License-Identifier: MIT
+
 # Sourced by the package checks (tests/packaging/check_deb.sh,
 # scripts/check-release.sh): which of lintian's lines are a failure.
 #
