@@ -2,6 +2,9 @@
 //
 // SPDX-License-Identifier: MIT
 
+// The window's one notification widget, through which the game's sentences
+// reach a screen reader.
+
 #include "Control.h"
 
 #include <QAccessible>

@@ -4,6 +4,9 @@
 
 #pragma once
 
+// The application object: the start of the platform, the message loop and the
+// program's identity.
+
 #include "Types.h"
 
 #include <functional>

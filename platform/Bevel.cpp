@@ -2,6 +2,8 @@
 //
 // SPDX-License-Identifier: MIT
 
+// A bevelled box outline, drawn on its parent.
+
 #include "Bevel.h"
 
 #include "Classic.h"

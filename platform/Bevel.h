@@ -4,6 +4,8 @@
 
 #pragma once
 
+// A bevelled box outline, drawn on its parent.
+
 #include "Control.h"
 
 enum TBevelStyle { bsLowered, bsRaised };

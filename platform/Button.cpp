@@ -2,6 +2,8 @@
 //
 // SPDX-License-Identifier: MIT
 
+// A push button, with the default button's black frame.
+
 #include "Button.h"
 
 #include <QPushButton>

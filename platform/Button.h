@@ -4,6 +4,8 @@
 
 #pragma once
 
+// A push button.
+
 #include "Control.h"
 
 // A push button. Clicking it, or Space or Enter while it has the focus,

@@ -2,6 +2,9 @@
 //
 // SPDX-License-Identifier: MIT
 
+// The classic grey look: the colours, the fonts and every edge and face the
+// controls draw.
+
 #include "Classic.h"
 
 #include "Fonts.h"

@@ -35,6 +35,10 @@ void Run(QObject* window, std::function<void()> command);
 // held otherwise.
 void AfterCommand(QObject* window, std::function<void()> work);
 
+// Holds work for its turn even when nothing runs: after the running command
+// and everything held before it.
+void Queue(QObject* window, std::function<void()> work);
+
 // Holds the clicks and keys that reach the window (a shown top-level
 // widget) while a command runs or held work waits, and hands each on in its
 // turn.
@@ -44,6 +48,7 @@ void HoldInput(QWidget* window);
 // reader's press or toggle waits its turn like a click. A button that does
 // not show when the screen reader acts (hidden, or covered by another
 // control) is not pressed.
+// (CommandQueueButtons.cpp)
 void MakeClickable(QAbstractButton* button, std::function<void()> click);
 
 } // namespace CommandQueue

@@ -4,6 +4,8 @@
 
 #pragma once
 
+// The controls' common base, and the base of those that hold others.
+
 #include "Types.h"
 
 #include <vector>

@@ -2,6 +2,8 @@
 //
 // SPDX-License-Identifier: MIT
 
+// The information message: a modal box with one button.
+
 #include "Dialogs.h"
 
 #include <QApplication>

@@ -4,6 +4,8 @@
 
 #pragma once
 
+// The information message.
+
 #include "Types.h"
 
 #include <initializer_list>

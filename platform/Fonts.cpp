@@ -2,6 +2,9 @@
 //
 // SPDX-License-Identifier: MIT
 
+// The fonts the game draws with: the Liberation 2 faces found and pinned for
+// the design's faces.
+
 #include "Fonts.h"
 
 #include <QString>

@@ -4,6 +4,8 @@
 
 #pragma once
 
+// The top-level window and the window messages it answers.
+
 #include "Control.h"
 #include "Messages.h"
 

@@ -2,6 +2,8 @@
 //
 // SPDX-License-Identifier: MIT
 
+// A group frame that holds other controls.
+
 #include "GroupBox.h"
 
 #include "Classic.h"

@@ -4,6 +4,8 @@
 
 #pragma once
 
+// A group frame that holds other controls.
+
 #include "Control.h"
 
 // A container inside an etched frame. Its children are placed from its own

@@ -2,6 +2,8 @@
 //
 // SPDX-License-Identifier: MIT
 
+// A text drawn on its parent.
+
 #include "Label.h"
 
 #include "Classic.h"

@@ -4,6 +4,8 @@
 
 #pragma once
 
+// A text drawn on its parent.
+
 #include "Control.h"
 
 // Text drawn on the parent, in the parent's colour. It sizes itself to its

@@ -2,6 +2,8 @@
 //
 // SPDX-License-Identifier: MIT
 
+// A panel that holds other controls, with its lowered edge.
+
 #include "Panel.h"
 
 #include "Classic.h"

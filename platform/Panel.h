@@ -4,6 +4,8 @@
 
 #pragma once
 
+// A panel that holds other controls.
+
 #include "Control.h"
 
 enum TPanelBevel { bvNone, bvLowered, bvRaised };

@@ -2,6 +2,8 @@
 //
 // SPDX-License-Identifier: MIT
 
+// An option button; those with the same parent form one group.
+
 #include "RadioButton.h"
 
 #include <QKeyEvent>

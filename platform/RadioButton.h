@@ -4,6 +4,8 @@
 
 #pragma once
 
+// An option button.
+
 #include "Control.h"
 
 // An option button. The option buttons with the same parent form one group in

@@ -2,6 +2,8 @@
 //
 // SPDX-License-Identifier: MIT
 
+// The pictures and the icon built into the program.
+
 #include "Resources.h"
 
 #include "Classic.h"

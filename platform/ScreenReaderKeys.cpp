@@ -2,6 +2,9 @@
 //
 // SPDX-License-Identifier: MIT
 
+// The screen reader's keys kept from the game even when the screen reader
+// answers late.
+
 #include "ScreenReaderKeys.h"
 
 #include <QAccessible>

@@ -2,6 +2,8 @@
 //
 // SPDX-License-Identifier: MIT
 
+// A filled rectangle with its outline.
+
 #include "Shape.h"
 
 #include "Classic.h"

@@ -4,6 +4,8 @@
 
 #pragma once
 
+// A filled rectangle with its outline.
+
 #include "Control.h"
 
 enum TBrushStyle { bsSolid, bsBDiagonal };

@@ -4,6 +4,8 @@
 
 #pragma once
 
+// A push button that shows a picture and takes no focus.
+
 #include "Control.h"
 
 // A picture on a raised button face; it looks pressed while held down. Tab

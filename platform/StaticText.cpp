@@ -2,6 +2,8 @@
 //
 // SPDX-License-Identifier: MIT
 
+// A text with a window of its own and an optional sunken border.
+
 #include "StaticText.h"
 
 #include "Classic.h"

@@ -4,6 +4,8 @@
 
 #pragma once
 
+// A text with a window of its own.
+
 #include "Control.h"
 
 enum TStaticBorderStyle { sbsNone, sbsSunken };

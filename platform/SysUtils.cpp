@@ -2,6 +2,8 @@
 //
 // SPDX-License-Identifier: MIT
 
+// Numbers as text and back, and the random source.
+
 #include "SysUtils.h"
 
 #include <charconv>

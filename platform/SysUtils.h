@@ -4,6 +4,8 @@
 
 #pragma once
 
+// Numbers as text and back, and the random source.
+
 #include "Types.h"
 
 #include <functional>
