@@ -216,4 +216,11 @@ void TForm::RaiseActivate()
     m_activated = true;
     if (OnActivate)
         OnActivate(this);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // The screen reader that comes beside this Qt (Orca 48) no longer reads a
+    // window's description as the window first takes the focus: the window
+    // says it once, in passing, after what the screen reader reads itself.
+    if (const QString description = Widget()->accessibleDescription(); !description.isEmpty())
+        Announce(description.toStdString(), Urgency::InPassing);
+#endif
 }

@@ -190,8 +190,9 @@ started+=("$game_pid")
 # 2.56 (Debian 12) and "button" from then on (Debian 13); Orca 48 puts no
 # stop after an option's name ("100 selected radio button"), and its "where
 # am I" says a little more (heard as "r.") between a button and its
-# description.
-if hear 30 "Вельтарин 2000 frame.*С Новым 2000 годом.*Выход (push )?button"; then
+# description. Orca 48 reads no window's description as the window opens:
+# there the game says its greeting after "Выход".
+if hear 30 "Вельтарин 2000 frame.*(С Новым 2000 годом.*Выход (push )?button|Выход (push )?button.*С Новым 2000 годом)"; then
     pass "at start Orca reads the window, the greeting and \"Выход\": \"$said\""
 else
     fail "at start Orca read: \"$said\""
@@ -202,12 +203,12 @@ quiet
 step_hears "Tab, Tab reaches the lower picture, read as \"Бега\"" "Бега (push )?button" 10 Tab Tab
 quiet
 step_hears "\"Бега\" opens the race screen: Orca says so, and the first lane's option says what it chooses" \
-    "Беговая дорожка: олени на старте.*|Выбери оленя panel.* 1\\. .*выбрать оленя" 10 space
-if grep -q "Беговая дорожка" <<<"$said" && grep -Eq "Выбери оленя panel.* 1\\. .*выбрать оленя" <<<"$said"; then
+    "Беговая дорожка: олени на старте.*|Выбери оленя panel.* 1\\.? .*выбрать оленя" 10 space
+if grep -q "Беговая дорожка" <<<"$said" && grep -Eq "Выбери оленя panel.* 1\\.? .*выбрать оленя" <<<"$said"; then
     pass "both the screen change and the lane's deer are spoken"
 else
     quiet; since_mark
-    grep -q "Беговая дорожка" <<<"$said" && grep -Eq "Выбери оленя panel.* 1\\. .*выбрать оленя" <<<"$said" \
+    grep -q "Беговая дорожка" <<<"$said" && grep -Eq "Выбери оленя panel.* 1\\.? .*выбрать оленя" <<<"$said" \
         && pass "both the screen change and the lane's deer are spoken" \
         || fail "the screen change and the lane's deer: Orca said \"$said\""
 fi
@@ -302,7 +303,7 @@ check "the review key pressed during the race left the focus on \"Марш\" (fo
     grep -qx "Марш" "$work/focus.out"
 quiet
 step_hears "the lanes' group tells the whole standing, then the chosen deer's option where it came" \
-    "Выбери оленя\\. Пришли: [1-7], [1-7], [1-7], [1-7], [1-7], [1-7], [1-7]\\. Ставка 100, накону 700\\. panel.*1\\. .*выбрать оленя, пришёл $place_word" \
+    "Выбери оленя\\. Пришли: [1-7], [1-7], [1-7], [1-7], [1-7], [1-7], [1-7]\\. Ставка 100, накону 700\\. panel.* 1\\.? .*выбрать оленя, пришёл $place_word" \
     10 shift+Tab shift+Tab
 quiet
 # All seven places, a key away ("where am I" on the option), and the chosen
