@@ -619,27 +619,30 @@ private slots:
     }
 
     // A command that ends by an exception still ends: the next click runs,
-    // and what waited for the failed one gets its turn.
+    // and what waited for the failed one gets its turn. The exception is
+    // thrown from a command run straight through the queue: Qt's widgets are
+    // built without exceptions, so one thrown through a button's click would
+    // skip their clean-up on the way out, which is Qt's matter, not ours.
     void aCommandEndedByAnExceptionLeavesTheWindowWorking()
     {
         FreshForm form;
         QVERIFY(ShowAndActivate());
         CommandLog log;
         log.Install();
-        const TNotifyEvent lineUp = Form1->Button2->OnClick;
-        Form1->Button2->OnClick = [](TObject*) { throw std::runtime_error("lost"); };
         auto* button2 = static_cast<QAbstractButton*>(Form1->Button2->Widget());
 
         bool thrown = false;
         try {
-            button2->click();
+            CommandQueue::Run(Form1->Widget(), [button2] {
+                button2->click(); // held for its turn, as a click inside a command is
+                throw std::runtime_error("lost");
+            });
         } catch (const std::runtime_error&) {
             thrown = true;
         }
 
         QVERIFY(thrown);
-        Form1->Button2->OnClick = lineUp;
-        button2->click();
+        QVERIFY(!CommandQueue::Running());
         RunHeldWork();
         QCOMPARE(RaceScreen(), Shown);
         QCOMPARE(log.ran, QStringList{"Button2"});

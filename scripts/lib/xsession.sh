@@ -72,10 +72,25 @@ start_x() {
 
 wm_running() { X xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
+# openbox is up once it has claimed the screen; 2 (stop waiting) if it ended.
+openbox_up() {
+    kill -0 "$1" 2>/dev/null || return 2
+    wm_running
+}
+
+# Starts openbox, and once more if it ended or never claimed the screen (seen
+# once on a loaded machine); if it never came up, what it said goes to stderr.
 start_openbox() {
-    openbox >/dev/null 2>&1 &
-    started+=("$!")
-    wait_for 20 wm_running
+    local log=$work/openbox.log pid
+    for _ in 1 2 3; do
+        openbox --sm-disable >>"$log" 2>&1 &
+        pid=$!
+        started+=("$pid")
+        wait_for 20 openbox_up "$pid" && return 0
+        kill "$pid" 2>/dev/null
+    done
+    { echo "openbox on $DISPLAY said:"; tail -n 20 "$log"; } >&2
+    return 1
 }
 
 # A session bus of our own, and on it the accessibility bus that screen
