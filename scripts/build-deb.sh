@@ -26,13 +26,9 @@ out=$(cd "$out" && pwd)
 tree=$out/$name
 rm -rf "$tree"
 mkdir -p "$tree"
-if git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-    (cd "$source_dir" && git ls-files -z --cached --others --exclude-standard \
-        | while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done \
-        | tar --null -T - -cf -) | tar -xmf - -C "$tree"
-else
-    tar -C "$source_dir" --exclude='./build' --exclude='./build-*' --exclude='./obj-*' -cf - . | tar -xmf - -C "$tree"
-fi
+# shellcheck source=lib/tree.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/tree.sh"
+copy_tree "$source_dir" "$tree" -m
 
 # As many jobs as there are processors, unless the caller said otherwise.
 case " ${DEB_BUILD_OPTIONS:-} " in

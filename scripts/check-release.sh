@@ -144,14 +144,9 @@ EOF
 # take, or the whole tree without its build folders where there is no git.
 src=/src/veltarin
 mkdir -p "$root$src"
-if git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-    (cd "$source_dir" && git ls-files -z --cached --others --exclude-standard \
-        | while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done \
-        | tar --null -T - -cf -) | tar -xf - -C "$root$src"
-else
-    tar -C "$source_dir" --exclude='./build' --exclude='./build-*' --exclude='./obj-*' -cf - . \
-        | tar -xf - -C "$root$src"
-fi
+# shellcheck source=lib/tree.sh
+source "$source_dir/scripts/lib/tree.sh"
+copy_tree "$source_dir" "$root$src"
 
 # A clean environment: nothing of the caller's (CI among it) reaches inside.
 in_chroot() { # in_chroot [--offline] [--user UID] COMMAND...
