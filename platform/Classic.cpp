@@ -13,9 +13,12 @@
 #include <QFontMetrics>
 #include <QHash>
 #include <QPainter>
+#include <QPainterPath>
 #include <QProxyStyle>
 #include <QRawFont>
+#include <QRegion>
 #include <QStyleFactory>
+#include <QStyleOption>
 #include <qdrawutil.h>
 
 #include <cmath>
@@ -76,10 +79,73 @@ Line LineOf(const QFont& font)
 // centred as the old desktop centred them: the line's height as above,
 // centred in whole pixels (half a pixel left over goes below), the text on
 // the line's baseline. Qt centres its own line height, whose half pixel Qt
-// 6.8 (rounding the metrics) turns into a caption one pixel lower.
+// 6.8 (rounding the metrics) turns into a caption one pixel lower. An
+// option's round mark and the place of its caption are kept here too, the
+// same on every Qt version (Qt 6.11 draws and places them its own way).
 class ClassicStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (metric == PM_ExclusiveIndicatorWidth || metric == PM_ExclusiveIndicatorHeight)
+            return RadioMarkSize;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+
+    // An option: its mark, its caption the label spacing after the mark (Qt
+    // 6.11 starts it a pixel sooner) and, with the focus, the dotted frame
+    // round the caption, moved with it.
+    QRect subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (element != SE_RadioButtonContents && element != SE_RadioButtonFocusRect)
+            return QProxyStyle::subElementRect(element, option, widget);
+        const QRect mark = QProxyStyle::subElementRect(SE_RadioButtonIndicator, option, widget);
+        const int spacing = pixelMetric(PM_RadioButtonLabelSpacing, option, widget);
+        const QRect contents = visualRect(option->direction, option->rect,
+                                          QRect(mark.x() + mark.width() + spacing, option->rect.y(),
+                                                option->rect.width() - mark.width() - spacing, option->rect.height()));
+        if (element == SE_RadioButtonContents)
+            return contents;
+        const QRect qtContents = QProxyStyle::subElementRect(SE_RadioButtonContents, option, widget);
+        return QProxyStyle::subElementRect(element, option, widget)
+            .translated(contents.x() - qtContents.x(), 0)
+            .intersected(option->rect);
+    }
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+        if (element != CE_RadioButton || !button) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        QStyleOptionButton part = *button;
+        part.rect = subElementRect(SE_RadioButtonIndicator, button, widget);
+        drawPrimitive(PE_IndicatorRadioButton, &part, painter, widget);
+        part.rect = subElementRect(SE_RadioButtonContents, button, widget);
+        drawControl(CE_RadioButtonLabel, &part, painter, widget);
+        if (button->state & State_HasFocus) {
+            QStyleOptionFocusRect focus;
+            focus.QStyleOption::operator=(*button);
+            focus.rect = subElementRect(SE_RadioButtonFocusRect, button, widget);
+            drawPrimitive(PE_FrameFocusRect, &focus, painter, widget);
+        }
+    }
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        if (element != PE_IndicatorRadioButton) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        const bool pressed = option->state & State_Sunken;
+        const bool enabled = option->state & State_Enabled;
+        PaintRadioMark(*painter, option->rect, option->state & State_On, pressed || !enabled,
+                       option->palette.color(QPalette::Text));
+    }
 
     void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
                       const QString& text, QPalette::ColorRole role) const override
@@ -217,6 +283,42 @@ void PaintShape(QPainter& p, const QRect& r, const QColor& brush, Brush style, Q
     HLine(p, r.left(), r.right(), r.bottom(), DarkShadow);
     VLine(p, r.left(), r.top(), r.bottom(), DarkShadow);
     VLine(p, r.right(), r.top(), r.bottom(), DarkShadow);
+}
+
+void PaintRadioMark(QPainter& p, const QRect& r, bool chosen, bool grey, const QColor& dot)
+{
+    // Two rings and a round face, smoothed: the outer ring and the inner one
+    // shadowed above and left of the diagonal and lit below and right of it,
+    // the face white (grey while pressed or disabled), and the dot of a
+    // chosen option in the text colour.
+    const QPointF centre = QPointF(r.center()) + QPointF(1, 1);
+    const qreal outer = (r.width() + (r.width() + 1) % 2) / 2.0 - 1;
+    const qreal inner = outer * 0.85;
+    const qreal face = inner * 0.85;
+    const qreal spot = face * 0.5;
+    const auto disc = [&p, centre](qreal radius, const QColor& colour) {
+        QPainterPath path;
+        path.addEllipse(centre, radius, radius);
+        p.setPen(colour);
+        p.setBrush(colour);
+        p.drawPath(path);
+    };
+    const QPolygon aboveLeft({r.topLeft(), QPoint(r.x(), r.y() + r.height()), QPoint(r.x() + r.width(), r.y())});
+    const QPolygon belowRight({QPoint(r.x(), r.y() + r.height()), QPoint(r.x() + r.width(), r.y() + r.height()),
+                               QPoint(r.x() + r.width(), r.y())});
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setClipRegion(QRegion(aboveLeft));
+    disc(outer, Shadow);
+    disc(inner, DarkShadow);
+    p.setClipRegion(QRegion(belowRight));
+    disc(outer, Highlight);
+    disc(inner, ButtonFace);
+    p.setClipping(false);
+    disc(face, grey ? ButtonFace : QColor(Qt::white));
+    if (chosen)
+        disc(spot, dot);
+    p.restore();
 }
 
 QFont FittingFont(QFont font, const QString& text, int room)

@@ -13,9 +13,13 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QPainter>
+#include <QStyleOptionButton>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <utility>
+#include <string_view>
 
 namespace {
 
@@ -169,6 +173,45 @@ private slots:
         const QImage shot = Screenshot();
         QCOMPARE(shot.size(), QSize(672, 409));
         CompareWithReference(shot, QStringLiteral("race_screen.png"));
+    }
+
+    // The round mark of an option in every state the game shows it in: not
+    // chosen and chosen, each as it is, held down and disabled ("все" when
+    // the wallet is empty), side by side; below, two options with the focus,
+    // a lane's and a stake's, their captions and dotted frames.
+    void optionMarksDifferFromTheirReferenceImage()
+    {
+        constexpr int Cell = 16;
+        QImage marks(6 * Cell, Cell + 17, QImage::Format_RGB32);
+        marks.fill(QApplication::palette().color(QPalette::Button));
+        QPainter painter(&marks);
+        QStyleOptionButton option;
+        int cell = 0;
+        for (const bool chosen : {false, true}) {
+            for (const std::string_view state : {"up", "down", "disabled"}) {
+                option.palette = QApplication::palette();
+                option.rect = QRect(cell * Cell + 2, 2, 12, 12);
+                option.state = chosen ? QStyle::State_On : QStyle::State_Off;
+                if (state != "disabled")
+                    option.state |= QStyle::State_Enabled;
+                else
+                    option.palette.setCurrentColorGroup(QPalette::Disabled);
+                if (state == "down")
+                    option.state |= QStyle::State_Sunken;
+                QApplication::style()->drawPrimitive(QStyle::PE_IndicatorRadioButton, &option, &painter);
+                ++cell;
+            }
+        }
+        for (const auto& [text, place] : {std::pair{QStringLiteral("1"), QRect(0, Cell, 25, 17)},
+                                          std::pair{QStringLiteral("10000"), QRect(30, Cell, 52, 17)}}) {
+            option.palette = QApplication::palette();
+            option.rect = place;
+            option.text = text;
+            option.state = QStyle::State_Enabled | QStyle::State_HasFocus | QStyle::State_On;
+            QApplication::style()->drawControl(QStyle::CE_RadioButton, &option, &painter);
+        }
+        painter.end();
+        CompareWithReference(marks, QStringLiteral("option_marks.png"));
     }
 
 private:
