@@ -68,6 +68,10 @@ void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
     case QtMessageMeaning::OutOfMemory: Fatal::EndWithOutOfMemory();
     case QtMessageMeaning::ScreenReaderLate:
     case QtMessageMeaning::ScreenReaderMixUp: return;
+    case QtMessageMeaning::NoEgl:
+        if (!ShowsQtMessages())
+            return;
+        break;
     case QtMessageMeaning::Ordinary: break;
     }
     if (Start.running) {
@@ -124,6 +128,8 @@ QtMessageMeaning MeaningOf(const QString& message, bool displayAlive)
         return QtMessageMeaning::ScreenReaderLate;
     if (message.startsWith(QLatin1String("QSpiApplication::notifyKeyboardListenerCallback with no queued key")))
         return QtMessageMeaning::ScreenReaderMixUp;
+    if (message.startsWith(QLatin1String("Failed to initialize EGL display")))
+        return QtMessageMeaning::NoEgl;
     return QtMessageMeaning::Ordinary;
 }
 

@@ -33,6 +33,10 @@ enum class QtMessageMeaning {
                       // hands on are dropped, see ScreenReaderKeys.h)
     ScreenReaderMixUp, // the bridge found an answer without its key, after it
                        // gave up waiting: nothing is said
+    NoEgl, // Qt's Wayland plugin could not start EGL on the display, as when
+           // the compositor ends while the window is made: the game draws
+           // without it, and nothing is said unless Qt's messages are asked
+           // for (a display that ended is told when Qt finds it gone)
 };
 
 // The meaning of one of Qt's messages; displayAlive says whether the display

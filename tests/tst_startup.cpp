@@ -66,6 +66,10 @@ private slots:
         QTest::newRow("screen reader answer without its key")
             << "QSpiApplication::notifyKeyboardListenerCallback with no queued key called" << true
             << QtMessageMeaning::ScreenReaderMixUp;
+        // EGL that Qt's Wayland plugin could not start, as when the
+        // compositor ends while the window is made: the game draws without it.
+        QTest::newRow("no EGL on Wayland") << "Failed to initialize EGL display 3001" << true
+                                           << QtMessageMeaning::NoEgl;
         QTest::newRow("no screen reader registry") << "QSpiApplication::keyEventError  \"org.freedesktop.DBus.Error."
                                                       "ServiceUnknown\" \"The name is not activatable\"" << true << ordinary;
     }
