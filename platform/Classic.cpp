@@ -86,13 +86,6 @@ class ClassicStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
 
-    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
-    {
-        if (metric == PM_ExclusiveIndicatorWidth || metric == PM_ExclusiveIndicatorHeight)
-            return RadioMarkSize;
-        return QProxyStyle::pixelMetric(metric, option, widget);
-    }
-
     // An option: its mark, its caption the label spacing after the mark (Qt
     // 6.11 starts it a pixel sooner) and, with the focus, the dotted frame
     // round the caption, moved with it.

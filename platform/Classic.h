@@ -46,10 +46,8 @@ void PaintGroupFrame(QPainter& p, const QRect& r, int textHeight);
 // the background showing between its lines.
 // origin is the shape's place in its parent, which the hatch is aligned to.
 void PaintShape(QPainter& p, const QRect& r, const QColor& brush, Brush style, QPoint origin);
-// The round mark of an option in the square r (RadioMarkSize wide): chosen
-// shows the dot, in the colour dot; grey is the face of a pressed or
-// disabled option.
-constexpr int RadioMarkSize = 12;
+// The round mark of an option in the square r: chosen shows the dot, in the
+// colour dot; grey is the face of a pressed or disabled option.
 void PaintRadioMark(QPainter& p, const QRect& r, bool chosen, bool grey, const QColor& dot);
 // The font itself, or the same face made smaller until text is no wider than
 // room.
