@@ -48,13 +48,24 @@ fi
 sanitized=build-asan
 cmake -S . -B "$sanitized" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTARIN_SANITIZE=ON
 cmake --build "$sanitized" -j "$(nproc)"
-export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1
+# The sanitizers' runtime would stop a program whose first library is not the
+# runtime itself; the tests' programs have keep_loaded first (below), which
+# holds dlclose() alone, so no other function of the runtime is passed by.
+export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:verify_asan_link_order=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS=suppressions=$PWD/scripts/suppressions/lsan.supp:print_suppressions=0
 echo "The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer:"
 # The package check packs the program it finds; a package of the instrumented
 # build would tell nothing new.
-(cd "$sanitized" && ctest --output-on-failure -LE package)
+# Every module stays loaded until its process ends (tests/keep_loaded.cpp makes
+# dlclose() do nothing): Mesa's software driver, which Qt's Wayland plugin
+# loads through EGL, keeps the description of the processor it made once in a
+# global of its own, and EGL unloads the driver at exit, after which
+# LeakSanitizer no longer sees that global and reports the block as a leak of
+# an unknown module. Kept loaded, the block is held as any loaded library's
+# is, and a leak in such a module is told with the module's name, for lsan.supp
+# to match. The game's own leaks are reported as before.
+(cd "$sanitized" && LD_PRELOAD=$PWD/tests/libkeep_loaded.so ctest --output-on-failure -LE package)
 
 if [ -z "${CI:-}" ]; then
     echo "SKIPPED: the test command on Debian 13 in a clean chroot: it runs where CI is set, or by make check-release."

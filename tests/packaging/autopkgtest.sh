@@ -8,8 +8,9 @@
 # package and what its tests need with apt, plays the installed game, then
 # purges the package and checks that it left nothing behind. Run as root, on
 # a machine where installing packages is fine (make autopkgtest; the test
-# command runs it when CI is set). Where veltarin is installed already, it
-# stops at once rather than replace and purge that.
+# command runs it when CI is set). Where veltarin is on the machine already
+# (installed by its owner, as the README's apt-get install leaves it), it
+# leaves that alone: it says so in one line starting SKIPPED and exits 0.
 # Usage: autopkgtest.sh PATH/TO/veltarin_VERSION_ARCH.deb SOURCE_DIR
 # Prints one line per check; exits non-zero if any failed.
 set -u
@@ -24,9 +25,13 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 command -v autopkgtest >/dev/null || { echo "FAIL: autopkgtest is missing (scripts/setup.sh installs it)"; exit 1; }
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
-if dpkg-query -W -f='${Status}' veltarin 2>/dev/null | grep -q "installed"; then
-    echo "FAIL: veltarin is installed already; the autopkgtest installs and purges it (apt-get purge veltarin first)"
-    exit 1
+# Any state but not-installed is the owner's: installed, its configuration
+# files left by a removal, or half-installed.
+status=$(dpkg-query -W -f='${db:Status-Status}' veltarin 2>/dev/null)
+if [ -n "$status" ] && [ "$status" != not-installed ]; then
+    echo "SKIPPED: the autopkgtest of the installed package: veltarin is on this machine already ($status)," \
+        "and the test would replace and purge it (apt-get purge veltarin, then run it again)"
+    exit 0
 fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/veltarin-autopkgtest.XXXXXX")
 trap 'rm -rf "$work"' EXIT
