@@ -24,11 +24,25 @@ public:
     using QMessageBox::QMessageBox;
 
 protected:
+    // Qt's box sizes itself again whenever its layout changes, as it does
+    // once the text's room is set, and keeps within limits of its own (the
+    // screen's width less 480 pixels, and at most 1000): narrower than the
+    // text on a screen some 1,100 pixels wide, or with a wide face on a wide
+    // screen, so that the text was cut at its right. Once shown, the box
+    // keeps the size FitText gives it; the layout still places its parts.
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest && m_fitted)
+            return QDialog::event(event);
+        return QMessageBox::event(event);
+    }
+
     void showEvent(QShowEvent* event) override
     {
         // Qt sizes the box as it shows it; the text's room is set after.
         QMessageBox::showEvent(event);
         FitText();
+        m_fitted = true;
         // The frame is not drawn yet; the window manager gives a message the
         // same frame as the windows already on the screen.
         QMargins frame;
@@ -52,6 +66,11 @@ private:
         auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
         if (!label || !layout())
             return;
+        // The classic look centres a caption on one line's height
+        // (Classic.cpp), which would move a text of several lines down by half
+        // of the rest and cut its last line; at the top, the lines stand where
+        // Qt measured them.
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         const int room = QGuiApplication::primaryScreen()->geometry().width() / 2;
         const QFontMetrics metrics(label->font());
         const QRect wrapped = metrics.boundingRect(QRect(0, 0, room, QWIDGETSIZE_MAX / 2), Qt::TextWordWrap, text());
@@ -65,6 +84,8 @@ private:
                                                          : layout()->totalMinimumSize().height();
         setFixedSize(width, height);
     }
+
+    bool m_fitted = false;
 };
 
 } // namespace

@@ -17,6 +17,7 @@
 
 #include <chrono>
 #include <thread>
+#include <utility>
 
 namespace Pacing {
 
@@ -33,6 +34,11 @@ constexpr QEventLoop::ProcessEventsFlags Answered = QEventLoop::X11ExcludeTimers
 
 // Paced on a real display; headless only when a test asks for it.
 int PacedByTest = -1;
+
+// The time of the next beat, and a test's clock and wait if it keeps the time.
+Clock::time_point NextBeat;
+std::function<Clock::time_point()> TestNow;
+std::function<void(Clock::time_point)> TestWait;
 
 bool IsPaced()
 {
@@ -102,21 +108,32 @@ void AfterRepaint()
         return;
     // Repaints follow a steady beat: the time the repaint itself took counts
     // towards its slot, and the first repaint after a rest starts a new beat.
-    static Clock::time_point next;
-    const auto now = Clock::now();
-    if (next + RepaintTime < now)
-        next = now;
-    next += RepaintTime;
+    const auto now = TestNow ? TestNow() : Clock::now();
+    if (NextBeat + RepaintTime < now)
+        NextBeat = now;
+    NextBeat += RepaintTime;
+    if (TestWait) {
+        QCoreApplication::processEvents(Answered);
+        TestWait(NextBeat);
+        return;
+    }
     // The clock lives as long as the application.
     static QPointer<Beat> beat;
     if (!beat)
         beat = new Beat;
-    beat->WaitAnswering(next);
+    beat->WaitAnswering(NextBeat);
 }
 
 void SetPaced(bool paced)
 {
     PacedByTest = paced ? 1 : 0;
+}
+
+void SetClock(std::function<TimePoint()> now, std::function<void(TimePoint until)> waitUntil)
+{
+    TestNow = std::move(now);
+    TestWait = std::move(waitUntil);
+    NextBeat = {};
 }
 
 } // namespace Pacing

@@ -16,11 +16,21 @@
 // waits there for the race's end (the form holds it back; see Form.cpp). The
 // toolkit's timers wait for the race's end too, as they would otherwise
 // finish a click a screen reader started.
+#include <chrono>
+#include <functional>
+
 namespace Pacing {
 
 void AfterRepaint();
 
 // Tests pace the headless platform too, to see what the wait answers.
 void SetPaced(bool paced);
+
+// Tests keep the beat's time: what time it is, and the wait until a time,
+// in place of the steady clock and the wait that answers what comes while it
+// lasts (the wait still answers what has come by then). Empty functions give
+// the beat its own clock back; either way the beat starts anew.
+using TimePoint = std::chrono::steady_clock::time_point;
+void SetClock(std::function<TimePoint()> now, std::function<void(TimePoint until)> waitUntil);
 
 } // namespace Pacing

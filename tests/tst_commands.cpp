@@ -604,7 +604,10 @@ private slots:
         QVERIFY(CommandQueue::Idle());
         QCOMPARE(draws.count, LaneCount * 93);
         QCOMPARE(Text(Form1->Label8), QStringLiteral("5400"));
-        QCOMPARE(log.ran.size(), 1 + CommandQueue::MaxHeld / 2);
+        // The old desktop's queue held 10,000 events for a window: 5,000
+        // presses with their releases, each pair one command after "Марш".
+        constexpr int OldDesktopQueue = 10000;
+        QCOMPARE(log.ran.size(), 1 + OldDesktopQueue / 2);
         QCOMPARE(log.ran.first(), QStringLiteral("Button3"));
         for (const QString& name : log.ran.mid(1))
             QVERIFY2(name.startsWith(control), qPrintable(name));

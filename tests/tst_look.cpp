@@ -2,26 +2,64 @@
 //
 // SPDX-License-Identifier: MIT
 
-// The two screens as the player sees them, against reference screenshots in
-// tests/data. The window is compared patch by patch, so that a small change
-// shows: a caption changed by one word, a control moved by a few pixels or a
-// control missing fails the test, which names the controls where the picture
-// differs. A mismatch leaves the screenshot and a difference picture in the
-// working directory. With VELTARIN_UPDATE_REFERENCE=1 the test writes the
-// references instead.
+// The two screens as the player sees them, and the about message as the
+// screen's width wraps it, against reference screenshots in tests/data. The
+// window is compared patch by patch, so that a small change shows: a caption
+// changed by one word, a control moved by a few pixels or a control missing
+// fails the test, which names the controls where the picture differs. A
+// mismatch leaves the screenshot and a difference picture in the working
+// directory. With VELTARIN_UPDATE_REFERENCE=1 the test writes the references
+// instead.
+//
+// The headless screen is 1280 × 1024 pixels, or the size VELTARIN_TEST_SCREEN
+// names (WIDTHxHEIGHT; tests/CMakeLists.txt runs the test again at
+// 1920 × 1080 and 1050 × 1680): a message is wrapped at half the screen's
+// width, so its picture is the screen width's own.
 
 #include "TestSupport.h"
 
 #include <QDir>
-#include <QPainter>
-#include <QStyleOptionButton>
+#include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyleOptionButton>
+#include <QTemporaryDir>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 #include <string_view>
 
 namespace {
+
+QSize AskedScreen()
+{
+    const QStringList size = qEnvironmentVariable("VELTARIN_TEST_SCREEN", QStringLiteral("1280x1024")).split(u'x');
+    return size.size() == 2 ? QSize(size[0].toInt(), size[1].toInt()) : QSize();
+}
+
+// Qt's headless platform reads its screens from a file that the platform's
+// name gives it; written before the application starts and kept until the
+// program ends. A run on a real display keeps its own screen, and the
+// message's test says so.
+const bool ScreenSet = [] {
+    if (qEnvironmentVariable("QT_QPA_PLATFORM") != QLatin1String("offscreen"))
+        return false;
+    static QTemporaryDir folder;
+    const QSize screen = AskedScreen();
+    QFile file(folder.filePath(QStringLiteral("screens.json")));
+    if (!folder.isValid() || screen.isEmpty() || !file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(QStringLiteral(R"({"screens": [{"name": "screen", "x": 0, "y": 0, "width": %1, "height": %2,)"
+                              R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+                   .arg(screen.width()).arg(screen.height()).toUtf8());
+    file.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(file.fileName()));
+    return true;
+}();
 
 // Font smoothing may differ by a shade from machine to machine, and the font
 // set-ups the test runs under must give the same picture. A real fault
@@ -79,8 +117,41 @@ QStringList ControlsIn(const QRect& area)
     return names;
 }
 
-// Checks the screenshot against the reference, or writes the reference.
-void CompareWithReference(const QImage& shot, const QString& file)
+// The parts of a message box where they stand in it, in the box's
+// coordinates, named: its icon, its text and its button.
+struct Part {
+    QRect place;
+    QString name;
+};
+QList<Part> MessageParts(const QWidget* box)
+{
+    QList<Part> parts;
+    for (const QWidget* part : box->findChildren<QWidget*>()) {
+        if (!part->isVisible())
+            continue;
+        const QRect place(part->mapTo(box, QPoint(0, 0)), part->size());
+        if (const auto* label = qobject_cast<const QLabel*>(part))
+            parts.append({place, label->text().isEmpty() ? QStringLiteral("the icon") : "\"" + label->text() + "\""});
+        else if (const auto* button = qobject_cast<const QPushButton*>(part))
+            parts.append({place, "button \"" + button->text() + "\""});
+    }
+    return parts;
+}
+
+QStringList PartsIn(const QList<Part>& parts, const QRect& area)
+{
+    QStringList names;
+    for (const Part& part : parts) {
+        if (part.place.intersects(area))
+            names << part.name;
+    }
+    return names.isEmpty() ? QStringList{QStringLiteral("the box's background")} : names;
+}
+
+// Checks the screenshot against the reference, or writes the reference. A
+// mismatch names what is there: by default the window's controls.
+void CompareWithReference(const QImage& shot, const QString& file,
+                          const std::function<QStringList(const QRect&)>& partsIn = ControlsIn)
 {
     const QString reference = ReferencePath(file);
     if (UpdatingReferences()) {
@@ -138,7 +209,7 @@ void CompareWithReference(const QImage& shot, const QString& file)
                              .arg(reference)
                              .arg(where.left()).arg(where.top()).arg(where.right()).arg(where.bottom())
                              .arg(worst).arg(TileSize)
-                             .arg(ControlsIn(where).join(QStringLiteral(", ")), diffPath, actualPath)));
+                             .arg(partsIn(where).join(QStringLiteral(", ")), diffPath, actualPath)));
     }
 }
 
@@ -173,6 +244,40 @@ private slots:
         const QImage shot = Screenshot();
         QCOMPARE(shot.size(), QSize(672, 409));
         CompareWithReference(shot, QStringLiteral("race_screen.png"));
+    }
+
+    // The about message at the headless screen's width: its text on one line
+    // where half the screen holds it, else wrapped at that width, every line
+    // whole, then the button.
+    void aboutMessageDiffersFromItsReferenceImage()
+    {
+        const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+        QVERIFY2(ScreenSet && screen == AskedScreen(),
+                 qPrintable(QStringLiteral("the screen is %1 × %2, not %3 × %4: the test sets the size of the "
+                                           "headless platform's screen and runs with QT_QPA_PLATFORM=offscreen")
+                                .arg(screen.width()).arg(screen.height())
+                                .arg(AskedScreen().width()).arg(AskedScreen().height())));
+        QImage shot;
+        QList<Part> parts;
+        QTimer hand;
+        hand.setInterval(10);
+        QObject::connect(&hand, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || !shot.isNull())
+                return;
+            // As the player sees it: after the layout has placed the parts in
+            // the box's final size.
+            QCoreApplication::sendPostedEvents();
+            shot = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            parts = MessageParts(box);
+            box->accept();
+        });
+        hand.start();
+        Form1->SpeedButton2Click(nullptr);
+        hand.stop();
+        QVERIFY2(!shot.isNull(), "no message showed");
+        const QString file = QStringLiteral("about_message_%1.png").arg(screen.width());
+        CompareWithReference(shot, file, [&parts](const QRect& area) { return PartsIn(parts, area); });
     }
 
     // The round mark of an option in every state the game shows it in: not

@@ -5,7 +5,8 @@
 // The pacing's wait between a race's repaints: while it waits for the beat it
 // answers what has come (posted work, and a socket with something to read, as
 // a screen reader's questions come over the accessibility bus), and leaves the
-// toolkit's timers for after the race.
+// toolkit's timers for after the race. And the beat itself: a race lasts as
+// long as the design's display took to repaint it, on a clock the test keeps.
 
 #include "TestSupport.h"
 
@@ -15,6 +16,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -23,6 +25,45 @@ class PacingTest : public QObject {
 private slots:
     void init() { Pacing::SetPaced(true); }
     void cleanup() { Pacing::SetPaced(false); }
+
+    // A race of some 170 ticks, seven repaints each, lasts 2 to 4 seconds at
+    // the old display's pace, whether the repaints take no time or most of
+    // their slot (which then counts towards it). The test keeps the beat's
+    // clock: the race takes no time of its own.
+    void raceOfSomeHundredSeventyTicksLastsTwoToFourSeconds_data()
+    {
+        QTest::addColumn<int>("repaintMicroseconds");
+        QTest::newRow("repaints that take no time") << 0;
+        QTest::newRow("repaints that take 2 ms") << 2000;
+    }
+    void raceOfSomeHundredSeventyTicksLastsTwoToFourSeconds()
+    {
+        QFETCH(int, repaintMicroseconds);
+        Pacing::TimePoint time = std::chrono::steady_clock::now();
+        Pacing::SetClock([&] { return time += std::chrono::microseconds(repaintMicroseconds); },
+                         [&](Pacing::TimePoint until) { time = std::max(time, until); });
+        const auto ownClock = qScopeGuard([] { Pacing::SetClock({}, {}); });
+
+        FreshForm form;
+        Form1->FormActivate(Form1);
+        Form1->SpeedButton1Click(Form1->SpeedButton1);
+        Form1->ChoiceButton(1)->SetChecked(true);
+        // Lane 1 leads by 13 pixels every four ticks, the others by 3 a tick:
+        // 171 ticks from the start to the finish.
+        int draws = 0;
+        ScriptDraws([&draws](int draw, int) {
+            ++draws;
+            return draw % LaneCount == 0 && draw / LaneCount % 4 == 0 ? 4 : 3;
+        });
+        const Pacing::TimePoint start = time;
+        QVERIFY(AnswerMessages([] { Form1->Button3Click(Form1->Button3); }).isEmpty());
+
+        const int ticks = draws / LaneCount;
+        const double seconds = std::chrono::duration<double>(time - start).count();
+        const QString seen = QStringLiteral("a race of %1 ticks lasted %2 s").arg(ticks).arg(seconds);
+        QVERIFY2(ticks >= 160 && ticks <= 180, qPrintable(seen));
+        QVERIFY2(seconds >= 2.0 && seconds <= 4.0, qPrintable(seen + QStringLiteral(", want 2 to 4 s")));
+    }
 
     void waitAnswersWhatComesButNotTheTimers()
     {
