@@ -2,10 +2,14 @@
 #
 # SPDX-License-Identifier: MIT
 
-# make run       installs what is missing, builds and starts the game
+# make run       installs what playing needs (scripts/setup.sh play: the
+#                compiler, CMake, Qt and the fonts) if missing, builds the game
+#                alone and starts it
 # make unit      builds and runs the headless unit and widget tests, the loop
 #                while working (ctest -L unit, about half a minute)
-# make test      installs what is missing, builds and runs every test once
+# make test      installs what the tests need (scripts/setup.sh test: what
+#                playing needs and the X servers, window managers, Orca, the
+#                package tools …) if missing, builds and runs every test once
 #                (ctest); the package check builds the package once
 # make check-all what CI runs: every test, then everything a second time,
 #                where it installs nothing: the package built twice and
@@ -32,18 +36,26 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup build run unit test check-all bench screenshots package autopkgtest check-release check-release-package clean
+.PHONY: all setup setup-play configure game build run unit test check-all bench screenshots package autopkgtest check-release check-release-package clean
 
 all: build
 
 setup:
-	@scripts/setup.sh
+	@scripts/setup.sh test
 
-build: setup
+setup-play:
+	@scripts/setup.sh play
+
+configure: setup-play
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+game: configure
+	cmake --build $(BUILD) -j $(JOBS) --target Veltarin
+
+build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+run: game
 	$(BUILD)/Veltarin
 
 unit:
@@ -51,7 +63,8 @@ unit:
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest -L unit -j $(JOBS) --output-on-failure
 
-test: build
+test: setup
+	$(MAKE) build
 	cd $(BUILD) && ctest --output-on-failure
 
 check-all:
