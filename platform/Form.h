@@ -6,7 +6,7 @@
 
 // The top-level window and the window messages it answers.
 
-#include "Control.h"
+#include "WinControl.h"
 #include "Messages.h"
 
 enum TPosition { poDesigned, poScreenCenter };

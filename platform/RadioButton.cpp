@@ -6,6 +6,8 @@
 
 #include "RadioButton.h"
 
+#include "WinControl.h"
+
 #include <QKeyEvent>
 #include <QRadioButton>
 #include <QStyle>

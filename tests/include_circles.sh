@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Veltarin developers
+#
+# SPDX-License-Identifier: MIT
+
+# The program's files include one another in no circle, but for the design's
+# own: the window (main/main) and the race (race/race), which reach each
+# other's controls and routines. A file pair (X.h and X.cpp) counts as one.
+# Usage: tests/include_circles.sh SOURCE_DIR
+set -u
+cd "$1" || exit 1
+declare -A edges
+nodes=()
+for file in app/* main/* race/* platform/*; do
+    case $file in *.h | *.cpp) ;; *) continue ;; esac
+    node=${file%.*}
+    [[ " ${nodes[*]} " == *" $node "* ]] || nodes+=("$node")
+    while read -r included; do
+        target=$(dirname "$file")/$included
+        [ -f "$target" ] || target=$included
+        [ -f "$target" ] || continue
+        target=$(realpath --relative-to=. "$target")
+        [ "${target%.*}" = "$node" ] || edges[$node]+=" ${target%.*}"
+    done < <(sed -n 's/^#include "\([^"]*\)".*/\1/p' "$file")
+done
+
+# What each file reaches through its includes.
+reaches() {
+    local -A seen=()
+    local todo=(${edges[$1]:-}) next
+    while [ ${#todo[@]} -gt 0 ]; do
+        next=${todo[0]}
+        todo=("${todo[@]:1}")
+        [ -n "${seen[$next]:-}" ] && continue
+        seen[$next]=1
+        todo+=(${edges[$next]:-})
+    done
+    echo "${!seen[@]}"
+}
+
+status=0
+for node in "${nodes[@]}"; do
+    for other in $(reaches "$node"); do
+        [[ "$node" < "$other" ]] || continue
+        [[ " $(reaches "$other") " == *" $node "* ]] || continue
+        [ "$node $other" = "main/main race/race" ] && continue
+        echo "FAIL: $node and $other include each other, by way of their includes"
+        status=1
+    done
+done
+[ $status -eq 0 ] && echo "PASS: ${#nodes[@]} file pairs, no circle but main/main and race/race"
+exit $status
