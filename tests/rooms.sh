@@ -4,10 +4,11 @@
 #
 # SPDX-License-Identifier: MIT
 
-# The program's files include one another in no circle, but for the design's
-# own: the window (main/main) and the race (race/race), which reach each
-# other's controls and routines. A file pair (X.h and X.cpp) counts as one.
-# Usage: tests/include_circles.sh SOURCE_DIR
+# The program's rooms: its files include one another in no circle, but for
+# the design's own, the window (main/main) and the race (race/race), which
+# reach each other's controls and routines (a file pair, X.h and X.cpp,
+# counts as one); and no .cpp of the platform layer reaches 350 lines.
+# Usage: tests/rooms.sh SOURCE_DIR
 set -u
 cd "$1" || exit 1
 declare -A edges
@@ -49,5 +50,9 @@ for node in "${nodes[@]}"; do
         status=1
     done
 done
-[ $status -eq 0 ] && echo "PASS: ${#nodes[@]} file pairs, no circle but main/main and race/race"
+for file in platform/*.cpp; do
+    lines=$(wc -l <"$file")
+    [ "$lines" -lt 350 ] || { echo "FAIL: $file has $lines lines, 350 or more: give one of its jobs a file of its own"; status=1; }
+done
+[ $status -eq 0 ] && echo "PASS: ${#nodes[@]} file pairs, no circle but main/main and race/race, every platform/*.cpp under 350 lines"
 exit $status
