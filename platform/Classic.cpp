@@ -222,25 +222,6 @@ void PaintText(QPainter& p, const QRect& r, const String& text, const QPalette& 
     p.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, QString::fromStdString(text));
 }
 
-QImage TransparentGlyph(QImage picture)
-{
-    if (picture.isNull())
-        return picture;
-    // Premultiplied, as the painter wants it: the picture is not converted
-    // again at every paint. A see-through pixel is 0 in either form.
-    QImage glyph = std::move(picture).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const QRgb key = glyph.pixel(0, glyph.height() - 1);
-    const int width = glyph.width();
-    for (int y = 0; y < glyph.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(glyph.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            if (line[x] == key)
-                line[x] = 0;
-        }
-    }
-    return glyph;
-}
-
 void PaintGlyph(QPainter& p, const QRect& r, const QImage& glyph, Face face)
 {
     if (glyph.isNull())

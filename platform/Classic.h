@@ -70,7 +70,5 @@ int TextHeight(const QFont& font);
 void PaintText(QPainter& p, const QRect& r, const String& text, const QPalette& palette);
 // A picture whose bottom-left pixel colour is see-through, centred in r.
 void PaintGlyph(QPainter& p, const QRect& r, const QImage& glyph, Face face);
-// The picture with its key colour made transparent, ready to draw.
-QImage TransparentGlyph(QImage picture);
 
 } // namespace Classic
