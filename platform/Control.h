@@ -34,9 +34,11 @@ public:
     int Left() const;
     void SetLeft(int left);
     int Top() const;
-    int Width() const;
-    int Height() const;
-    void SetBounds(int left, int top, int width, int height);
+    // A control's size; a form's is its outer size, frame and title bar
+    // included, through a TControl as well (Form.h).
+    virtual int Width() const;
+    virtual int Height() const;
+    virtual void SetBounds(int left, int top, int width, int height);
 
     const String& Caption() const { return m_caption; }
     void SetCaption(const String& caption);

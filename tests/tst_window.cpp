@@ -46,6 +46,9 @@ private slots:
         QCOMPARE(window->maximumSize(), window->size());
         QCOMPARE(Form1->Width(), 680);
         QCOMPARE(Form1->Height(), 433);
+        // The outer size, also where the form is seen as any control.
+        const TControl* control = Form1;
+        QCOMPARE(QSize(control->Width(), control->Height()), QSize(680, 433));
 
         const TMinMaxInfo info = Form1->SendGetMinMaxInfo();
         QCOMPARE(info.ptMinTrackSize, (TPoint{680, 433}));
