@@ -14,9 +14,8 @@
 // and takes in the player's clicks and keys: a screen reader sees each key
 // as it comes and answers its own at once, and what reaches the game's window
 // waits there for the race's end (the command queue holds it back; see
-// CommandQueue.cpp). The
-// toolkit's timers wait for the race's end too, as they would otherwise
-// finish a click a screen reader started.
+// CommandQueue.cpp). The toolkit's timers wait for the race's end too, as
+// they would otherwise finish a click a screen reader started.
 namespace Pacing {
 
 void AfterRepaint();
