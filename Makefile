@@ -19,7 +19,8 @@
 # make bench     measures start-up, memory, idle processor time and the race,
 #                side by side with a bare Qt window (bench/run.sh)
 # make package   builds the Debian package with dpkg-buildpackage from a copy of
-#                the tree: veltarin_<version>_amd64.deb lands in build/deb
+#                the tree, after installing what that needs (scripts/setup.sh
+#                package): veltarin_<version>_amd64.deb lands in build/deb
 # make screenshots  makes the README's two screenshots in docs/ from the built
 #                game on a private X server (scripts/screenshots.sh)
 # make autopkgtest  builds the package, installs it, plays the installed game
@@ -36,7 +37,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup setup-play configure game build run unit test check-all bench screenshots package autopkgtest check-release check-release-package clean
+.PHONY: all setup setup-play setup-package configure game build run unit test check-all bench screenshots package autopkgtest check-release check-release-package clean
 
 all: build
 
@@ -45,6 +46,9 @@ setup:
 
 setup-play:
 	@scripts/setup.sh play
+
+setup-package:
+	@scripts/setup.sh package
 
 configure: setup-play
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -79,7 +83,7 @@ screenshots: build
 VERSION = $(shell dpkg-parsechangelog -S Version)
 DEB = $(BUILD)/deb/veltarin_$(VERSION)_$(shell dpkg-architecture -qDEB_HOST_ARCH).deb
 
-package: setup
+package: setup-package
 	DEB_BUILD_OPTIONS="parallel=$(JOBS) $(DEB_BUILD_OPTIONS)" scripts/build-deb.sh . $(BUILD)/deb
 	@echo "The package: $(DEB)"
 

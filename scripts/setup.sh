@@ -9,10 +9,12 @@
 #                           compiler and CMake, Qt 6 with its platform plugins
 #                           (X and Wayland) and the fonts (scripts/run.sh,
 #                           make run)
-#   scripts/setup.sh test   that and what the tests, the package build, the
-#                           benchmarks and the checks need (scripts/test.sh,
-#                           make test); the default
-#   scripts/setup.sh --list play|test   prints the list and installs nothing
+#   scripts/setup.sh package   that and what building the Debian package
+#                           needs (make package)
+#   scripts/setup.sh test   all of that and what the tests, the benchmarks and
+#                           the checks need (scripts/test.sh, make test); the
+#                           default
+#   scripts/setup.sh --list play|package|test   prints the list, installs nothing
 set -euo pipefail
 
 list_only=
@@ -35,6 +37,10 @@ play=(
     fonts-dejavu-core
 )
 
+# dpkg-buildpackage wants build-essential itself, which a fresh system lacks
+# even with g++ and make.
+package=(build-essential dpkg-dev debhelper)
+
 test=(
     xvfb openbox xdotool x11-utils imagemagick
     # a tiling window manager, for the window's size held against it
@@ -43,12 +49,10 @@ test=(
     # what a blind player hears: the screen reader, and speech that the
     # Orca test writes to a file; dbus-launch for the tools by hand
     orca speech-dispatcher dbus-x11
-    # the Debian package and its checks: make package, tests/packaging (two
-    # builds compared, diffoscope showing any difference) and the
-    # autopkgtest of the installed package (make autopkgtest)
-    # (dpkg-buildpackage wants build-essential itself, which a fresh
-    # system lacks even with g++ and make)
-    build-essential dpkg-dev debhelper lintian desktop-file-utils appstream librsvg2-bin
+    # the Debian package's checks: tests/packaging (two builds compared,
+    # diffoscope showing any difference) and the autopkgtest of the installed
+    # package (make autopkgtest)
+    lintian desktop-file-utils appstream librsvg2-bin
     diffoscope-minimal autopkgtest
     # the benchmarks: make bench
     time dbus-daemon libx11-dev libxdamage-dev
@@ -72,15 +76,16 @@ test=(
 release=$( (. /etc/os-release && echo "${VERSION_ID:-}") 2>/dev/null || true)
 if [ "$release" = 12 ]; then
     play+=(fonts-liberation2)
-    test+=(fonts-liberation)
+    package+=(fonts-liberation)
 else
     play+=(fonts-liberation)
 fi
 
 case $what in
     play) packages=("${play[@]}") ;;
-    test) packages=("${play[@]}" "${test[@]}") ;;
-    *) echo "usage: scripts/setup.sh [--list] [play|test]" >&2; exit 2 ;;
+    package) packages=("${play[@]}" "${package[@]}") ;;
+    test) packages=("${play[@]}" "${package[@]}" "${test[@]}") ;;
+    *) echo "usage: scripts/setup.sh [--list] [play|package|test]" >&2; exit 2 ;;
 esac
 if [ -n "$list_only" ]; then
     printf '%s\n' "${packages[@]}"

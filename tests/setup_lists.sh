@@ -4,10 +4,10 @@
 #
 # SPDX-License-Identifier: MIT
 
-# The two lists of scripts/setup.sh: what playing needs holds none of the
-# tests' tools (screen reader, speech, compositors, window managers,
-# debuggers, package checks, chroots), and what the tests need holds all of
-# playing's list and those tools.
+# The lists of scripts/setup.sh: what playing needs, and what building the
+# package needs, hold none of the tests' tools (screen reader, speech,
+# compositors, window managers, debuggers, package checks, chroots), and what
+# the tests need holds both lists and those tools.
 # Usage: tests/setup_lists.sh SETUP_SH
 set -u
 setup=$1
@@ -28,6 +28,13 @@ for tool in "${tools[@]}"; do
 done
 for p in $play; do
     grep -qx -- "$p" <<<"$test" || { echo "FAIL: the test list lacks $p of the player's list"; status=1; }
+done
+package=$(bash "$setup" --list package) || { echo "FAIL: $setup --list package failed"; exit 1; }
+for tool in "${tools[@]}"; do
+    grep -qx -- "$tool" <<<"$package" && { echo "FAIL: the package build's list installs $tool"; status=1; }
+done
+for p in $package; do
+    grep -qx -- "$p" <<<"$test" || { echo "FAIL: the test list lacks $p of the package build's list"; status=1; }
 done
 for p in qt6-base-dev qt6-wayland cmake g++; do
     grep -qx -- "$p" <<<"$play" || { echo "FAIL: the player's list lacks $p"; status=1; }
