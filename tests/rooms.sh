@@ -7,7 +7,8 @@
 # The program's rooms: its files include one another in no circle, but for
 # the design's own, the window (main/main) and the race (race/race), which
 # reach each other's controls and routines (a file pair, X.h and X.cpp,
-# counts as one); and no .cpp of the platform layer reaches 350 lines.
+# counts as one); no .cpp of the platform layer reaches 350 lines; and the
+# build file names every source and header.
 # Usage: tests/rooms.sh SOURCE_DIR
 set -u
 cd "$1" || exit 1
@@ -50,9 +51,15 @@ for node in "${nodes[@]}"; do
         status=1
     done
 done
+# Every source and header of the program is named in the build file, where
+# IDEs find it.
+for file in app/*.cpp main/*.h main/*.cpp race/*.h race/*.cpp platform/*.h platform/*.cpp; do
+    grep -q "^ *$file\$" CMakeLists.txt || grep -q "[ (]$file[ )]" CMakeLists.txt \
+        || { echo "FAIL: $file is not named in CMakeLists.txt (veltarin_game's sources or headers)"; status=1; }
+done
 for file in platform/*.cpp; do
     lines=$(wc -l <"$file")
     [ "$lines" -lt 350 ] || { echo "FAIL: $file has $lines lines, 350 or more: give one of its jobs a file of its own"; status=1; }
 done
-[ $status -eq 0 ] && echo "PASS: ${#nodes[@]} file pairs, no circle but main/main and race/race, every platform/*.cpp under 350 lines"
+[ $status -eq 0 ] && echo "PASS: ${#nodes[@]} file pairs, no circle but main/main and race/race, every platform/*.cpp under 350 lines, every file in the build file"
 exit $status
