@@ -8,9 +8,12 @@
 
 #include <variant>
 
+// MAINICON, the window icon.
+#include "resources/MAINICON.xpm"
+
 TForm1* Form1 = nullptr;
 
-const TAppIdentity GameIdentity = {"Вельтарин 2000", "org.example.Veltarin"};
+const TAppIdentity GameIdentity = {"Вельтарин 2000", "org.example.Veltarin", MAINICON};
 
 const char* const AboutText =
     "Вельтарин 2000 Игру сделала команда «Вельтарин», пишите: veltarin@example.org"

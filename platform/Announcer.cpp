@@ -2,8 +2,9 @@
 //
 // SPDX-License-Identifier: MIT
 
-// The window's one notification widget, through which the game's sentences
-// reach a screen reader.
+// The game's sentences on their way to a screen reader: an announcement of
+// the window's from Qt 6.8 on, before that the window's one notification
+// widget.
 
 #include "Control.h"
 

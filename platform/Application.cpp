@@ -23,8 +23,6 @@
 
 #include <unistd.h>
 
-#include "resources/MAINICON.xpm"
-
 #include <cctype>
 #include <cerrno>
 #include <csignal>
@@ -132,16 +130,16 @@ void SetUpClassicLook(const String& title, const TAppIdentity& identity)
     QGuiApplication::setDesktopFileName(QString::fromStdString(identity.DesktopId));
     // Built into the program, the icon is read without asking the image
     // plugins which of them reads the format.
-    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(QImage(MAINICON))));
+    if (identity.Icon)
+        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(QImage(identity.Icon))));
 }
 
 void TApplication::Initialize(int& argc, char** argv, const TAppIdentity& identity)
 {
     m_identity = identity;
-    m_title = TitleFrom(argc > 0 ? argv[0] : nullptr);
     if (!qApp)
         StartPlatform(argc, argv);
-    SetUpClassicLook(m_title, m_identity);
+    SetUpClassicLook(TitleFrom(argc > 0 ? argv[0] : nullptr), m_identity);
     TellFontAdvice(m_identity.Name);
 }
 

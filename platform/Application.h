@@ -18,11 +18,13 @@ class TForm;
 
 // Who the program is to the player and the desktop, handed to the platform
 // once, by Initialize: the name that begins every line the program tells the
-// player, and the id under which its desktop entry, icons and metadata are
-// installed.
+// player, the id under which its desktop entry, icons and metadata are
+// installed, and the window icon, as the lines of an XPM picture built into
+// the program.
 struct TAppIdentity {
     String Name;
     String DesktopId;
+    const char* const* Icon = nullptr;
 };
 
 // The application object: it sets up the desktop's look, owns the forms and
@@ -52,10 +54,6 @@ public:
     // forms. Returns the program's exit code.
     int Run();
 
-    // The program's name as the desktop shows it: the program file's name
-    // without its folder, cut at its first dot, lower case after the first
-    // letter.
-    const String& Title() const { return m_title; }
     TForm* MainForm() const { return m_forms.empty() ? nullptr : m_forms.front().form; }
 
 private:
@@ -68,7 +66,6 @@ private:
     void StartPlatform(int& argc, char** argv);
 
     TAppIdentity m_identity;
-    String m_title;
     std::vector<Owned> m_forms;
     std::unique_ptr<QApplication> m_app;
 };
@@ -76,5 +73,7 @@ private:
 extern TApplication* Application;
 
 // Applies the classic look to an application that already exists, and gives
-// it the program's title and identity (tests).
+// it the program's title (its name as the desktop shows it: the program
+// file's name without its folder, cut at its first dot, lower case after the
+// first letter) and identity (tests).
 void SetUpClassicLook(const String& title, const TAppIdentity& identity);

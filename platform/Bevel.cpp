@@ -8,6 +8,7 @@
 
 #include "Classic.h"
 #include "PaintedWidget.h"
+#include "WinControl.h"
 
 TBevel::TBevel(TWinControl* parent)
     : TControl(parent, new PaintedWidget(parent->Widget(), [this](QPainter& p, const QWidget& w) {

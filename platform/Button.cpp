@@ -6,6 +6,8 @@
 
 #include "Button.h"
 
+#include "WinControl.h"
+
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>

@@ -21,7 +21,7 @@ class QPainter;
 namespace Classic {
 
 // Gives the application the classic style, scheme and window font, with the
-// game's own faces pinned (Fonts.h).
+// game's own faces pinned (Fonts.h; ClassicStyle.cpp).
 void SetUpApplication();
 
 // The scheme of the old desktop, whatever the theme of this one.
@@ -52,6 +52,16 @@ void PaintRadioMark(QPainter& p, const QRect& r, bool chosen, bool grey, const Q
 // The font itself, or the same face made smaller until text is no wider than
 // room.
 QFont FittingFont(QFont font, const QString& text, int room);
+// A line of text as the old desktop measured it: the face's ascent and
+// descent for Windows (usWinAscent and usWinDescent of its OS/2 table) at the
+// font's size, each rounded up to whole pixels. Qt rounds its own metrics
+// from version to version differently (up in 6.4, to the nearest in 6.8),
+// which would move every text by a pixel and change the labels' heights.
+struct Line {
+    int ascent;
+    int descent;
+};
+Line LineOf(const QFont& font);
 // The height of a line of text in a font as the old desktop measured it: the
 // face's ascent and descent for Windows at the font's size, each rounded up to
 // whole pixels, on every Qt version.
@@ -60,7 +70,5 @@ int TextHeight(const QFont& font);
 void PaintText(QPainter& p, const QRect& r, const String& text, const QPalette& palette);
 // A picture whose bottom-left pixel colour is see-through, centred in r.
 void PaintGlyph(QPainter& p, const QRect& r, const QImage& glyph, Face face);
-// The picture with its key colour made transparent, ready to draw.
-QImage TransparentGlyph(QImage picture);
 
 } // namespace Classic

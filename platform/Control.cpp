@@ -9,7 +9,6 @@
 
 #include "Classic.h"
 #include "CommandQueue.h"
-#include "FrameExtents.h"
 #include "Pacing.h"
 #include "PaintedWidget.h"
 
@@ -40,13 +39,14 @@ public:
         widget->installEventFilter(this);
     }
 
-    // Set while a window shows through ShowMeasuring, which catches up after.
-    static inline bool Held = false;
+    // Set while a window shows through ShowWaitingToMeasure, whose caller
+    // catches up after.
+    static inline bool Waiting = false;
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::Show && !Held)
+        if (event->type() == QEvent::Show && !Waiting)
             m_control->CatchUp();
         return false;
     }
@@ -55,7 +55,7 @@ private:
     const TControl* m_control;
 };
 
-TControl::TControl(TWinControl* parent, QWidget* widget, Kind kind)
+TControl::TControl(TControl* parent, QWidget* widget, Kind kind)
     : m_widget(widget)
     , m_parent(parent)
     , m_windowed(kind == Kind::Windowed)
@@ -67,7 +67,7 @@ TControl::TControl(TWinControl* parent, QWidget* widget, Kind kind)
     if (auto* button = qobject_cast<QAbstractButton*>(m_widget))
         CommandQueue::MakeClickable(button, [this] { Click(); });
     if (m_parent)
-        m_parent->Insert(this);
+        m_parent->Adopt(this);
 }
 
 TControl::~TControl()
@@ -137,7 +137,7 @@ void TControl::SetVisible(bool visible)
     m_visible = visible;
     m_widget->setVisible(m_visible && !m_covered);
     if (m_windowed && m_parent)
-        m_parent->UpdateCovered();
+        m_parent->WindowedChildShownOrHidden();
 }
 
 bool TControl::Enabled() const { return !m_widget->testAttribute(Qt::WA_ForceDisabled); }
@@ -239,8 +239,7 @@ void TControl::Click()
         TControl* top = this;
         while (top->m_parent)
             top = top->m_parent;
-        if (auto* window = dynamic_cast<TWinControl*>(top))
-            window->CommandStarting();
+        top->CommandStarting();
         if (OnClick)
             OnClick(this);
     });
@@ -269,22 +268,9 @@ void TControl::SetReachable()
     m_widget->setFocusPolicy(Qt::TabFocus);
 }
 
-void TWinControl::ShowMeasuring(QWidget* window) const
+void TControl::ShowWaitingToMeasure(QWidget* window)
 {
-    ShowWatch::Held = true;
+    ShowWatch::Waiting = true;
     window->show();
-    ShowWatch::Held = false;
-    SendToDisplayNow();
-    CatchUpShowing(window);
-}
-
-void TWinControl::CatchUpShowing(const QWidget* window) const
-{
-    for (const TControl* control : m_controls) {
-        if (!control->m_widget->isVisibleTo(window))
-            continue;
-        control->CatchUp();
-        if (const auto* holder = dynamic_cast<const TWinControl*>(control))
-            holder->CatchUpShowing(window);
-    }
+    ShowWatch::Waiting = false;
 }

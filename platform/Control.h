@@ -4,7 +4,7 @@
 
 #pragma once
 
-// The controls' common base, and the base of those that hold others.
+// The controls' common base.
 
 #include "Types.h"
 
@@ -28,14 +28,17 @@ public:
 
     const String& Name() const { return m_name; }
     void SetName(const String& name);
-    TWinControl* Parent() const { return m_parent; }
+    // The control that holds this one (WinControl.cpp), or none for a window.
+    TWinControl* Parent() const;
 
     int Left() const;
     void SetLeft(int left);
     int Top() const;
-    int Width() const;
-    int Height() const;
-    void SetBounds(int left, int top, int width, int height);
+    // A control's size; a form's is its outer size, frame and title bar
+    // included, through a TControl as well (Form.h).
+    virtual int Width() const;
+    virtual int Height() const;
+    virtual void SetBounds(int left, int top, int width, int height);
 
     const String& Caption() const { return m_caption; }
     void SetCaption(const String& caption);
@@ -92,7 +95,9 @@ public:
 
 protected:
     enum class Kind { Graphic, Windowed };
-    TControl(TWinControl* parent, QWidget* widget, Kind kind);
+    // The parent is always a TWinControl; the controls' own constructors take
+    // it as one.
+    TControl(TControl* parent, QWidget* widget, Kind kind);
 
     // Runs OnClick, whichever way the click came: mouse, key or a screen
     // reader's action. The window has always been activated by then. No
@@ -107,9 +112,19 @@ protected:
     virtual int TextRoom() const { return -1; }
     // A graphic control that the keyboard reaches while nothing covers it.
     void SetReachable();
+    // A click on a control somewhere below this window is about to run its
+    // command; the form raises its activation here.
+    virtual void CommandStarting() {}
+    // Shows the window with the text work of the controls that show with it
+    // left waiting, for the caller to catch up after (TWinControl::ShowMeasuring).
+    static void ShowWaitingToMeasure(QWidget* window);
 
 private:
     friend class TWinControl;
+    // What a control that holds others does when one is made on it, and when
+    // one of its windowed controls shows or hides (TWinControl).
+    virtual void Adopt(TControl*) {}
+    virtual void WindowedChildShownOrHidden() {}
     void ApplyFont();
     // Draws the caption in the control's font, or smaller where that font is
     // too wide for the room: a stand-in face wider than the old one must not
@@ -130,7 +145,7 @@ private:
     mutable bool m_fitWaits = false;
 
     QWidget* m_widget;
-    TWinControl* m_parent;
+    TControl* m_parent;
     bool m_windowed;
     String m_name;
     String m_caption;
@@ -146,41 +161,4 @@ private:
     // underneath, so that screen readers do not read what cannot be seen.
     bool m_visible = true;
     bool m_covered = false;
-};
-
-// A control that holds other controls: the form, panels, group boxes.
-class TWinControl : public TControl {
-public:
-    ~TWinControl() override;
-    const std::vector<TControl*>& Controls() const { return m_controls; }
-    // Finds a control by name anywhere below this one.
-    TControl* FindControl(const String& name) const;
-
-protected:
-    TWinControl(TWinControl* parent, QWidget* widget);
-    // A click on a control somewhere below this one is about to run its
-    // command; the form raises its activation here.
-    virtual void CommandStarting() {}
-    // Chains the keyboard focus through the windowed controls in tab order,
-    // depth first, as the old library walked it, and then through the graphic
-    // controls that the keyboard reaches. Returns the chain.
-    std::vector<QWidget*> BuildTabChain();
-    // Shows the window (this one's, or one below it), and gets the controls
-    // that show with it measured for their first paint while the window is
-    // on its way to the screen: the window manager frames and maps it
-    // meanwhile, and the paint comes after both.
-    void ShowMeasuring(QWidget* window) const;
-
-private:
-    friend class TControl;
-    void Insert(TControl* control);
-    void CollectTabChain(std::vector<QWidget*>& chain) const;
-    // A control wholly under a shown windowed sibling cannot be seen: it is
-    // hidden from screen readers, and a reachable one gives up the focus and
-    // Tab passes it by.
-    void UpdateCovered();
-    static void MoveFocusOn(QWidget* widget);
-    void CatchUpShowing(const QWidget* window) const;
-
-    std::vector<TControl*> m_controls;
 };

@@ -6,15 +6,16 @@
 
 // The top-level window and the window messages it answers.
 
-#include "Control.h"
+#include "WinControl.h"
 #include "Messages.h"
 
 enum TPosition { poDesigned, poScreenCenter };
 
 // A top-level window. Its Width and Height are outer sizes, frame and title bar
-// included, as the old desktop counted them: a sizeable frame of 4 pixels on
-// each side and a title bar of 16 leave the client area 8 narrower and 24
-// lower. The window system draws the real frame.
+// included, as the old desktop counted them, whether asked of the form or of
+// it as a control: a sizeable frame of 4 pixels on each side and a title bar
+// of 16 leave the client area 8 narrower and 24 lower. The window system
+// draws the real frame.
 class TForm : public TWinControl {
 public:
     static constexpr int FrameWidth = 4;
@@ -25,11 +26,11 @@ public:
     TForm();
     ~TForm() override;
 
-    int Width() const;
-    int Height() const;
+    int Width() const override;
+    int Height() const override;
     int ClientWidth() const;
     int ClientHeight() const;
-    void SetBounds(int left, int top, int width, int height);
+    void SetBounds(int left, int top, int width, int height) override;
     void SetPosition(TPosition position) { m_position = position; }
 
     // Raised once, when the window first takes the focus after start-up, or,

@@ -6,7 +6,7 @@
 
 // A group frame that holds other controls.
 
-#include "Control.h"
+#include "WinControl.h"
 
 // A container inside an etched frame. Its children are placed from its own
 // top-left corner, not from inside the frame.

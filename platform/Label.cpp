@@ -8,6 +8,7 @@
 
 #include "Classic.h"
 #include "PaintedWidget.h"
+#include "WinControl.h"
 
 #include <QLabel>
 

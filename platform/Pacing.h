@@ -13,9 +13,9 @@
 // questions and the repaints a window moved away from the game's asks for,
 // and takes in the player's clicks and keys: a screen reader sees each key
 // as it comes and answers its own at once, and what reaches the game's window
-// waits there for the race's end (the form holds it back; see Form.cpp). The
-// toolkit's timers wait for the race's end too, as they would otherwise
-// finish a click a screen reader started.
+// waits there for the race's end (the command queue holds it back; see
+// CommandQueue.cpp). The toolkit's timers wait for the race's end too, as
+// they would otherwise finish a click a screen reader started.
 #include <chrono>
 #include <functional>
 

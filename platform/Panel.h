@@ -6,7 +6,7 @@
 
 // A panel that holds other controls.
 
-#include "Control.h"
+#include "WinControl.h"
 
 enum TPanelBevel { bvNone, bvLowered, bvRaised };
 

@@ -6,6 +6,8 @@
 
 #include "RadioButton.h"
 
+#include "WinControl.h"
+
 #include <QKeyEvent>
 #include <QRadioButton>
 #include <QStyle>
@@ -20,6 +22,8 @@ namespace {
 // did, not only on its circle and its text. The arrow keys go to the previous
 // or the next option of the group (Qt's own go to the nearest one on the
 // screen in that direction, and choose it only if the option left was chosen).
+// Held with Shift, Ctrl, Alt or the logo key they are left alone: another
+// command's keys, not a step.
 class RadioWidget : public QRadioButton {
     Q_OBJECT
 public:
@@ -30,16 +34,22 @@ protected:
 
     void keyPressEvent(QKeyEvent* event) override
     {
+        int direction = 0;
         switch (event->key()) {
         case Qt::Key_Up:
         case Qt::Key_Left:
-            return m_step(-1);
+            direction = -1;
+            break;
         case Qt::Key_Down:
         case Qt::Key_Right:
-            return m_step(1);
+            direction = 1;
+            break;
         default:
             return QRadioButton::keyPressEvent(event);
         }
+        if (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            return event->ignore();
+        m_step(direction);
     }
 
 private:

@@ -2,24 +2,11 @@
 //
 // SPDX-License-Identifier: MIT
 
-// The pictures and the icon built into the program.
+// The pictures built into the program.
 
 #include "Resources.h"
 
-#include "Classic.h"
-
 #include <cstdint>
-
-// The pictures live in a resource library of their own; a static library needs
-// it pulled in by hand.
-static void InitPictures()
-{
-    static const bool done = [] {
-        Q_INIT_RESOURCE(pictures);
-        return true;
-    }();
-    (void)done;
-}
 
 namespace {
 
@@ -48,8 +35,7 @@ QImage Glyph(const String& name)
             return QImage(reinterpret_cast<const uchar*>(picture.pixels), picture.width, picture.height,
                           qsizetype(picture.width) * 4, QImage::Format_ARGB32_Premultiplied);
     }
-    InitPictures();
-    return Classic::TransparentGlyph(QImage(QStringLiteral(":/pictures/") + QString::fromStdString(name)));
+    return QImage();
 }
 
 } // namespace Resources

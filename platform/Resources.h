@@ -4,7 +4,7 @@
 
 #pragma once
 
-// The game's built-in pictures and icon, compiled into the program.
+// The game's pictures, compiled into the program as pixels ready to draw.
 
 #include "Types.h"
 

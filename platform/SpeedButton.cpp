@@ -9,6 +9,7 @@
 #include "Classic.h"
 #include "Fatal.h"
 #include "Resources.h"
+#include "WinControl.h"
 
 #include <QAbstractButton>
 #include <QImage>

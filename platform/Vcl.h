@@ -21,3 +21,4 @@
 #include "StaticText.h"
 #include "SysUtils.h"
 #include "Types.h"
+#include "WinControl.h"

@@ -3,9 +3,12 @@
 // SPDX-License-Identifier: MIT
 
 // A control that holds others: its children in the order they lie, the tab
-// order of the windowed ones, and the controls that others cover.
+// order of the windowed ones, the controls that others cover, and the text
+// work of its controls caught up as its window shows.
 
-#include "Control.h"
+#include "WinControl.h"
+
+#include "FrameExtents.h"
 
 #include <QWidget>
 
@@ -24,7 +27,13 @@ TWinControl::~TWinControl()
         delete *it;
 }
 
-void TWinControl::Insert(TControl* control)
+TWinControl* TControl::Parent() const
+{
+    // Only a TWinControl takes children (Adopt).
+    return static_cast<TWinControl*>(m_parent);
+}
+
+void TWinControl::Adopt(TControl* control)
 {
     m_controls.push_back(control);
     if (control->IsWindowed())
@@ -117,5 +126,23 @@ void TWinControl::MoveFocusOn(QWidget* widget)
             next->setFocus(Qt::TabFocusReason);
             return;
         }
+    }
+}
+
+void TWinControl::ShowMeasuring(QWidget* window) const
+{
+    ShowWaitingToMeasure(window);
+    SendToDisplayNow();
+    CatchUpShowing(window);
+}
+
+void TWinControl::CatchUpShowing(const QWidget* window) const
+{
+    for (const TControl* control : m_controls) {
+        if (!control->m_widget->isVisibleTo(window))
+            continue;
+        control->CatchUp();
+        if (const auto* holder = dynamic_cast<const TWinControl*>(control))
+            holder->CatchUpShowing(window);
     }
 }

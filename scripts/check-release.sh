@@ -168,8 +168,8 @@ start=$SECONDS
 
 if [ "$mode" = test ]; then
     # The README's test command installs what is missing: with the network.
-    say "installing what the test command needs (scripts/setup.sh)"
-    if ! in_chroot bash -c "cd $src && scripts/setup.sh" >"$run/setup.log" 2>&1; then
+    say "installing what the test command needs (scripts/setup.sh test)"
+    if ! in_chroot bash -c "cd $src && scripts/setup.sh test" >"$run/setup.log" 2>&1; then
         tail -n 15 "$run/setup.log" | sed 's/^/    /'
         keep "$run/setup.log"
         die "scripts/setup.sh could not install the packages in the $release chroot (apt-get; the network," \

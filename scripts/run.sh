@@ -4,9 +4,10 @@
 #
 # SPDX-License-Identifier: MIT
 
-# Installs what is missing, builds the game and starts it.
+# Installs what playing needs if it is missing (the compiler, CMake, Qt and
+# the fonts: scripts/setup.sh play), builds the game alone and starts it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
-make build
+scripts/setup.sh play
+make game
 exec build/Veltarin

@@ -4,18 +4,44 @@
 #
 # SPDX-License-Identifier: MIT
 
-# Installs what building, playing and testing the game need, from Debian's
-# packages, if anything is missing. Run as root (or with sudo available).
+# Installs Debian's packages that are missing, as root (or with sudo available):
+#   scripts/setup.sh play   what building and playing the game need: the
+#                           compiler and CMake, Qt 6 with its platform plugins
+#                           (X and Wayland) and the fonts (scripts/run.sh,
+#                           make run)
+#   scripts/setup.sh package   that and what building the Debian package
+#                           needs (make package)
+#   scripts/setup.sh test   all of that and what the tests, the benchmarks and
+#                           the checks need (scripts/test.sh, make test); the
+#                           default
+#   scripts/setup.sh --list play|package|test   prints the list, installs nothing
 set -euo pipefail
 
-packages=(
+list_only=
+if [ "${1:-}" = --list ]; then
+    list_only=1
+    shift
+fi
+what=${1:-test}
+
+play=(
     cmake make g++ pkgconf
     qt6-base-dev libgl-dev
-    # The game's own font choice needs fontconfig's headers; the tests draw
-    # with the fallback face too.
-    libfontconfig-dev fonts-dejavu-core
+    # the game's own font choice needs fontconfig's headers
+    libfontconfig-dev
     # the game's own watch on the X server
     libxcb1-dev
+    # Qt's plugins for X and, on a Wayland desktop without Xwayland, Wayland
+    qt6-qpa-plugins qt6-wayland
+    # the fallback face, which the build's font sets for the tests also copy
+    fonts-dejavu-core
+)
+
+# dpkg-buildpackage wants build-essential itself, which a fresh system lacks
+# even with g++ and make.
+package=(build-essential dpkg-dev debhelper)
+
+test=(
     xvfb openbox xdotool x11-utils imagemagick
     # a tiling window manager, for the window's size held against it
     i3-wm
@@ -23,19 +49,17 @@ packages=(
     # what a blind player hears: the screen reader, and speech that the
     # Orca test writes to a file; dbus-launch for the tools by hand
     orca speech-dispatcher dbus-x11
-    # the Debian package and its checks: make package, tests/packaging (two
-    # builds compared, diffoscope showing any difference) and the
-    # autopkgtest of the installed package (make autopkgtest)
-    # (dpkg-buildpackage wants build-essential itself, which a fresh
-    # system lacks even with g++ and make)
-    build-essential dpkg-dev debhelper lintian desktop-file-utils appstream librsvg2-bin
+    # the Debian package's checks: tests/packaging (two builds compared,
+    # diffoscope showing any difference) and the autopkgtest of the installed
+    # package (make autopkgtest)
+    lintian desktop-file-utils appstream librsvg2-bin
     diffoscope-minimal autopkgtest
     # the benchmarks: make bench
     time dbus-daemon libx11-dev libxdamage-dev
-    # the leak check by hand, and Wayland desktops: the plugin, and a headless
-    # compositor for its test
+    # the leak check by hand; a headless Wayland compositor and Xwayland for
+    # the Wayland test
     valgrind
-    qt6-wayland weston xwayland
+    weston xwayland
     # the start-up test holds the game where Qt asks about the screen
     gdb
     # clean chroots of other Debian releases: make check-release, and CI's
@@ -51,9 +75,21 @@ packages=(
 # fonts-liberation, fonts-liberation2 being only a transitional package.
 release=$( (. /etc/os-release && echo "${VERSION_ID:-}") 2>/dev/null || true)
 if [ "$release" = 12 ]; then
-    packages+=(fonts-liberation2 fonts-liberation)
+    play+=(fonts-liberation2)
+    package+=(fonts-liberation)
 else
-    packages+=(fonts-liberation)
+    play+=(fonts-liberation)
+fi
+
+case $what in
+    play) packages=("${play[@]}") ;;
+    package) packages=("${play[@]}" "${package[@]}") ;;
+    test) packages=("${play[@]}" "${package[@]}" "${test[@]}") ;;
+    *) echo "usage: scripts/setup.sh [--list] [play|package|test]" >&2; exit 2 ;;
+esac
+if [ -n "$list_only" ]; then
+    printf '%s\n' "${packages[@]}"
+    exit 0
 fi
 
 missing=()

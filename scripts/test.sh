@@ -4,9 +4,10 @@
 #
 # SPDX-License-Identifier: MIT
 
-# Installs what is missing, builds the game and runs every test once: the
-# headless unit and widget tests, the end-to-end tests of the real program on
-# private X servers, and the check of the Debian package, built once.
+# Installs what the tests need if it is missing (scripts/setup.sh test),
+# builds the game and runs every test once: the headless unit and widget
+# tests, the end-to-end tests of the real program on private X servers, and
+# the check of the Debian package, built once.
 #
 # Where CI is set (a throw-away machine), or VELTARIN_CHECK_ALL=1 (make
 # check-all), it then runs what tests everything a second time:
@@ -25,7 +26,7 @@ cd "$(dirname "$0")/.."
 if [ -n "${CI:-}" ]; then
     export VELTARIN_CHECK_ALL=1
 fi
-scripts/setup.sh
+scripts/setup.sh test
 make test
 
 if [ -z "${VELTARIN_CHECK_ALL:-}" ]; then

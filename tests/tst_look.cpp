@@ -63,11 +63,11 @@ const bool ScreenSet = [] {
 
 // Font smoothing may differ by a shade from machine to machine, and the font
 // set-ups the test runs under must give the same picture. A real fault
-// changes a patch of the window: "Закрыть" written "Назад" changes some 230
-// pixels within the button, one digit of the wallet some 30, the Exit button
-// moved by 2 px some 100 along its edges. So the window is compared in tiles,
-// and a tile in which more than a few pixels differ by more than a shade
-// fails: one changed letter is more than that.
+// changes a patch of the window: "Закрыть" written "Назад" changes 232
+// pixels within the button, up to 86 in one tile; one digit of the wallet
+// some 30, "Выход" moved by 2 px some 100 along its edges. So the window is
+// compared in tiles, and a tile in which more than TileBudget pixels differ
+// by more than a shade fails: one changed letter is more than that.
 constexpr int ChannelTolerance = 8;
 constexpr int TileSize = 16;
 constexpr int TileBudget = 6;

@@ -22,7 +22,6 @@ const QRgb ButtonFace = qRgb(192, 192, 192);
 // The picture as it is stored, without the button's key colour removed.
 QImage RawPicture(const char* file)
 {
-    SetUpClassicLook("Veltarin", GameIdentity); // makes sure the game's pictures are loaded
     return QImage(QStringLiteral(":/pictures/") + QLatin1String(file)).convertToFormat(QImage::Format_RGB32);
 }
 
@@ -181,7 +180,8 @@ private slots:
     // blue on green at the right, a dark red trunk at the bottom centre.
     void iconTreeOrColoursWrong()
     {
-        const QImage icon(QStringLiteral(":/pictures/MAINICON.xpm"));
+        QVERIFY(GameIdentity.Icon);
+        const QImage icon(GameIdentity.Icon);
         QCOMPARE(icon.size(), QSize(32, 32));
         const QRgb blue = qRgb(0, 0, 255);
         const QRgb green = qRgb(0, 255, 0);

@@ -46,6 +46,9 @@ private slots:
         QCOMPARE(window->maximumSize(), window->size());
         QCOMPARE(Form1->Width(), 680);
         QCOMPARE(Form1->Height(), 433);
+        // The outer size, also where the form is seen as any control.
+        const TControl* control = Form1;
+        QCOMPARE(QSize(control->Width(), control->Height()), QSize(680, 433));
 
         const TMinMaxInfo info = Form1->SendGetMinMaxInfo();
         QCOMPARE(info.ptMinTrackSize, (TPoint{680, 433}));
@@ -217,6 +220,50 @@ private slots:
 
     // The wallet is set when the window first takes the focus, never again:
     // not when a message closes, not on return from another window.
+    // The arrow keys choose the next or previous option only by themselves:
+    // held with Shift, Ctrl or Alt they are another command's, and the option
+    // and its focus stay as they were, in either group.
+    void modifiedArrowsLeaveTheOptionAlone_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Shift+Down on a lane") << "RadioButton3" << int(Qt::Key_Down) << int(Qt::ShiftModifier);
+        QTest::newRow("Ctrl+Up on a lane") << "RadioButton3" << int(Qt::Key_Up) << int(Qt::ControlModifier);
+        QTest::newRow("Shift+Right on a lane") << "RadioButton3" << int(Qt::Key_Right) << int(Qt::ShiftModifier);
+        QTest::newRow("Ctrl+Left on a lane") << "RadioButton3" << int(Qt::Key_Left) << int(Qt::ControlModifier);
+        QTest::newRow("Alt+Down on a lane") << "RadioButton3" << int(Qt::Key_Down) << int(Qt::AltModifier);
+        QTest::newRow("Ctrl+Shift+Down on a stake")
+            << "RadioButton10" << int(Qt::Key_Down) << int(Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::newRow("Shift+Up on a stake") << "RadioButton10" << int(Qt::Key_Up) << int(Qt::ShiftModifier);
+    }
+    void modifiedArrowsLeaveTheOptionAlone()
+    {
+        QFETCH(QString, option);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QVERIFY(ShowAndActivate());
+        Form1->SpeedButton1Click(Form1->SpeedButton1);
+        auto* chosen = static_cast<TRadioButton*>(Control(option));
+        chosen->SetChecked(true);
+        chosen->Widget()->setFocus();
+        QWindow* window = Form1->Widget()->windowHandle();
+
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(window, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+
+        QCOMPARE(Focused(), option);
+        QVERIFY(chosen->Checked());
+        for (TControl* control : AllControls()) {
+            if (auto* other = dynamic_cast<TRadioButton*>(control); other && other != chosen
+                && other->Parent() == chosen->Parent())
+                QVERIFY2(!other->Checked(), qPrintable(QString::fromStdString(other->Name()) + " was chosen"));
+        }
+        // The same key by itself steps on.
+        QTest::keyClick(window, Qt::Key(key));
+        QVERIFY(Focused() != option);
+    }
+
     void activationHappensOnce()
     {
         QVERIFY(ShowAndActivate());
