@@ -32,8 +32,9 @@ packages=(
     diffoscope-minimal autopkgtest
     # the benchmarks: make bench
     time dbus-daemon libx11-dev libxdamage-dev
-    # the leak check by hand, and Wayland desktops: the plugin, and a headless
-    # compositor for its test
+    # the leak check by hand and the start-up's instruction count (CI,
+    # bench/count.sh); Wayland desktops: the plugin, and a headless compositor
+    # for its test
     valgrind
     qt6-wayland weston xwayland
     # the start-up test holds the game where Qt asks about the screen
