@@ -11,19 +11,22 @@
 #   start-up to the first painted window    at most 1.10 x the bare window,
 #     in time and in processor time, with only a session bus and again with
 #     the accessibility bus switched on
-#   instructions to the first paint         at most 1.12 x the bare window,
-#     counted by valgrind's callgrind: steady where times scatter
+#   instructions to the first paint         at most 1.10 x the bare window,
+#     counted by valgrind's callgrind (steady where times scatter) in two font
+#     set-ups: older faces of the free faces' names beside Liberation 2, and
+#     Liberation 2 alone (bench/count.sh, which CI runs)
 #   peak memory of start, three races, exit at most 1.10 x the bare window
 #   processor time while idle for 10 s      0 on the race screen, after a race
 #   race duration over 20 races             median 2 to 4 s
 # Usage: bench/run.sh [BUILD_DIR] [--runs N] [--counts N] [--sessions N] [--races N]
 #   --runs N      start-ups of each program (default 20, after 2 not counted)
-#   --counts N    start-ups of each under callgrind (default 2; the counts of
-#                 one program differ by about 0.1 %)
+#   --counts N    start-ups of each under callgrind per font set-up (default 2;
+#                 the counts of one program differ by about 0.1 %)
 #   --sessions N  sessions of each program for the memory (default 3)
 #   --races N     races for the race duration (default 20)
 # Start-ups and sessions alternate between the two programs, so that a busy
-# machine weighs on both alike. Needs Debian's xvfb, openbox, xdotool,
+# machine weighs on both alike. The times, the memory and the race are
+# measured with the machine's fonts as they are. Needs Debian's xvfb, openbox, xdotool,
 # x11-utils, imagemagick and time (scripts/setup.sh installs them).
 # Exit code 0 if every goal is met, 1 if one is not, 2 if it could not run.
 set -u
@@ -174,45 +177,12 @@ spread() { cut -d' ' -f1 "$1" | sort -g | awk '{ v[NR] = $1 } END { printf "%s t
 
 # --- Instructions to the first paint ---------------------------------------------
 
-# instructions PROGRAM: the instructions its main thread runs from the start
-# of the process (the dynamic linker included) to the first time it hands a
-# painted window to the X server (QBackingStore::flush), as callgrind counts
-# them; callgrind writes its count there and the program is ended. Other
-# threads (Qt's X event reader) wait on the X server and are left out, and Qt's
-# hashes get a fixed seed, so a count comes back within about 0.1 %.
-instructions() {
-    local out=$work/callgrind.out pid
-    rm -f "$out"*
-    QT_HASH_SEED=0 valgrind --tool=callgrind --separate-threads=yes --dump-before='QBackingStore::flush*' \
-        --callgrind-out-file="$out" "$1" >/dev/null 2>"$work/callgrind.err" &
-    pid=$!
-    started+=("$pid")
-    # The count is whole once its last line, the totals, is written.
-    dumped() { [ -f "$out.1-01" ] && grep -q '^totals:' "$out.1-01"; }
-    if ! wait_for 180 dumped; then
-        kill "$pid" 2>/dev/null
-        return 1
-    fi
-    kill "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-    sed -n 's/^totals: //p' "$out.1-01"
-}
-
-echo "instructions to the first paint: $counts start-ups of each under callgrind ..."
-: >"$work/ir.game"
-: >"$work/ir.bare"
-for ((i = 0; i < counts; i++)); do
-    for which in game bare; do
-        program=$game
-        [ $which = bare ] && program=$bare
-        ir=$(instructions "$program") || { echo "could not count the instructions of $which" >&2; exit 2; }
-        echo "$ir" >>"$work/ir.$which"
-    done
-done
-program=$game
+echo "instructions to the first paint: $counts start-ups of each under callgrind, in two font set-ups ..."
+"$root/bench/count.sh" "$build" --counts "$counts" --raw >"$work/ir" 2>"$work/count.err"
+[ $? -le 1 ] && [ "$(wc -l <"$work/ir")" -eq 2 ] || { cat "$work/count.err" >&2; exit 2; }
+read -r _ ir_game_older ir_bare_older < <(grep '^older ' "$work/ir")
+read -r _ ir_game_liberation2 ir_bare_liberation2 < <(grep '^liberation2 ' "$work/ir")
 millions() { awk '{ printf "%.1f\n", $1 / 1e6 }'; }
-ir_game=$(median <"$work/ir.game")
-ir_bare=$(median <"$work/ir.bare")
 
 # --- Memory: a session of start, three races and exit ---------------------------
 
@@ -313,12 +283,14 @@ for bus in plain a11y; do
     declare "v_start_$bus=$(verdict at_most "${!game_ms}" "${!bare_ms}" 1.10)"
     declare "v_cpu_$bus=$(verdict at_most "${!game_cpu}" "${!bare_cpu}" 1.10)"
 done
-v_ir=$(verdict at_most "$ir_game" "$ir_bare" 1.12)
+v_ir_older=$(verdict at_most "$ir_game_older" "$ir_bare_older" 1.10)
+v_ir_liberation2=$(verdict at_most "$ir_game_liberation2" "$ir_bare_liberation2" 1.10)
 v_mem=$(verdict at_most "$mem_game" "$mem_bare" 1.10)
 v_idle=$(verdict [ "$idle_game" -eq 0 ])
 v_race=$(verdict awk -v m="$race_median" 'BEGIN { exit !(m >= 2 && m <= 4) }')
 failed=0
-[ "$v_start_plain$v_cpu_plain$v_start_a11y$v_cpu_a11y$v_ir$v_mem$v_idle$v_race" = PASSPASSPASSPASSPASSPASSPASSPASS ] \
+[ "$v_start_plain$v_cpu_plain$v_start_a11y$v_cpu_a11y$v_ir_older$v_ir_liberation2$v_mem$v_idle$v_race" \
+    = PASSPASSPASSPASSPASSPASSPASSPASSPASS ] \
     || failed=1
 
 echo
@@ -334,15 +306,17 @@ for bus in plain a11y; do
     row "  processor time to first paint" "${!game_cpu} ms" "${!bare_cpu} ms" "$(ratio "${!game_cpu}" "${!bare_cpu}")" "<= 1.10 x" "${!v_cpu}"
     row "  settled picture (focus frame drawn)" "${!game_settled} ms" "${!bare_settled} ms" "$(ratio "${!game_settled}" "${!bare_settled}")" "" ""
 done
-row "instructions to first paint (callgrind)" "$(millions <<<"$ir_game") M" "$(millions <<<"$ir_bare") M" "$(ratio "$ir_game" "$ir_bare")" \
-    "<= 1.12 x" "$v_ir"
+row "instructions to first paint (callgrind)" "" "" "" "" ""
+row "  older faces beside Liberation 2" "$(millions <<<"$ir_game_older") M" "$(millions <<<"$ir_bare_older") M" \
+    "$(ratio "$ir_game_older" "$ir_bare_older")" "<= 1.10 x" "$v_ir_older"
+row "  Liberation 2 alone" "$(millions <<<"$ir_game_liberation2") M" "$(millions <<<"$ir_bare_liberation2") M" \
+    "$(ratio "$ir_game_liberation2" "$ir_bare_liberation2")" "<= 1.10 x" "$v_ir_liberation2"
 row "peak memory (max RSS), start + 3 races + exit" "$mem_game MiB" "$mem_bare MiB" "$(ratio "$mem_game" "$mem_bare")" "<= 1.10 x" "$v_mem"
 row "processor time idle for 10 s" "$idle_game ticks" "$idle_bare ticks" "-" "0" "$v_idle"
 row "race duration, median of $races" "$race_median s" "-" "-" "2 to 4 s" "$v_race"
 echo
 echo "start-up, first paint: game $(spread "$work/start.game.plain") ms, bare $(spread "$work/start.bare.plain") ms" \
     "(accessibility bus on: game $(spread "$work/start.game.a11y") ms, bare $(spread "$work/start.bare.a11y") ms);" \
-    "instructions: game $(millions <"$work/ir.game" | tr '\n' ' ')M, bare $(millions <"$work/ir.bare" | tr '\n' ' ')M;" \
     "memory per session: game $(mib <"$work/mem.game" | tr '\n' ' ')MiB, bare $(mib <"$work/mem.bare" | tr '\n' ' ')MiB;" \
     "races $race_spread; a tick is 1/$(getconf CLK_TCK) s;" \
     "load at the end $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores (above 0.5 the times are noisy)"

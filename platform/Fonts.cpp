@@ -75,12 +75,12 @@ struct FreeFile {
 };
 
 // What the configuration lists under the free faces' names: the files of
-// the free faces as the game wants them, and whether there are others
-// (older versions) too.
+// the free faces as the game wants them, whether there is one for every
+// face, and the files of older versions.
 struct FreeFaces {
     std::vector<FreeFile> files;
     bool every = true;
-    bool older = false;
+    std::vector<FreeFile> older;
 };
 
 FreeFaces ListFreeFaces(FcConfig* config)
@@ -102,7 +102,7 @@ FreeFaces ListFreeFaces(FcConfig* config)
                 found.files.push_back({reinterpret_cast<const char*>(file), names.free});
                 any = true;
             } else {
-                found.older = true;
+                found.older.push_back({reinterpret_cast<const char*>(file), names.free});
             }
         }
         found.every = found.every && any;
@@ -128,27 +128,22 @@ std::string XmlEscaped(const std::string& text)
     return escaped;
 }
 
-// Tells a configuration not yet built to list the free faces' names from
-// the given files only.
-bool KeepFacesTo(FcConfig* config, const std::vector<FreeFile>& files)
+// Tells a configuration to leave the given files out of its next listing.
+bool LeaveOut(FcConfig* config, const std::vector<FreeFile>& files)
 {
     // fontconfig tries every rule on every font it lists, so there is one
-    // rule per file of the free faces and no more. Each names the file's
-    // family too, which fontconfig compares first: a font of another family
-    // fails at its first letters, where the long paths of the font folders
-    // would be compared letter by letter.
-    std::string rules = "<?xml version=\"1.0\"?><fontconfig><selectfont><acceptfont>";
+    // rule per older file and no more. Each names the file's family too,
+    // which fontconfig compares first: a font of another family fails at its
+    // first letters, where the long paths of the font folders would be
+    // compared letter by letter. Only files are left out, so whatever the
+    // machine's own rules leave out stays out.
+    std::string rules = "<?xml version=\"1.0\"?><fontconfig><selectfont><rejectfont>";
     for (const FreeFile& file : files) {
         rules += "<pattern><patelt name=\"family\"><string>" + std::string(file.family)
             + "</string></patelt><patelt name=\"file\"><string>" + XmlEscaped(file.path)
             + "</string></patelt></pattern>";
     }
-    rules += "</acceptfont><rejectfont>";
-    for (const auto& names : FaceNames)
-        rules += "<pattern><patelt name=\"family\"><string>" + std::string(names.free) + "</string></patelt></pattern>";
     rules += "</rejectfont></selectfont></fontconfig>";
-    // The rules hold for every font the configuration lists, whichever of its
-    // files (the machine's, or the one FONTCONFIG_FILE names) lists it.
     return FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(rules.c_str()), FcTrue);
 }
 
@@ -168,16 +163,25 @@ void Pin()
         CyrillicFound = false;
         return;
     }
-    const FreeFaces found = ListFreeFaces(current.get());
-    EveryFaceFound = found.every;
-    if (found.every && found.older) {
-        // Older copies too: the same configuration once more, the free
-        // faces' names kept to the files of the right version. (Where only
-        // one kind is there, as on most machines, the fonts are listed once.)
-        Config kept(FcInitLoadConfig());
-        if (kept && KeepFacesTo(kept.get(), found.files) && FcConfigBuildFonts(kept.get()))
-            current = std::move(kept);
+    FreeFaces found = ListFreeFaces(current.get());
+    if (found.every && !found.older.empty()) {
+        // Older copies too: they are left out of this configuration and its
+        // fonts listed again from the folders' caches; the configuration
+        // itself is read once. fontconfig leaves open what rules added after
+        // a listing do, so the new list is checked: should it not be as
+        // wanted, the configuration is read once more, the rules given
+        // before its fonts are listed.
+        const bool listedAgain = LeaveOut(current.get(), found.older) && FcConfigBuildFonts(current.get());
+        const FreeFaces kept = listedAgain ? ListFreeFaces(current.get()) : FreeFaces{};
+        if (listedAgain && kept.every && kept.older.empty()) {
+            found = kept;
+        } else if (Config fresh{FcInitLoadConfig()};
+                   fresh && LeaveOut(fresh.get(), found.older) && FcConfigBuildFonts(fresh.get())) {
+            current = std::move(fresh);
+            found = ListFreeFaces(current.get());
+        }
     }
+    EveryFaceFound = found.every;
     // Without the free faces any copy of their names is better than the
     // wider fallback, so the configuration is taken as it is; and some face
     // must write Russian.

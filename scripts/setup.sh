@@ -56,8 +56,9 @@ test=(
     diffoscope-minimal autopkgtest
     # the benchmarks: make bench
     time dbus-daemon libx11-dev libxdamage-dev
-    # the leak check by hand; a headless Wayland compositor and Xwayland for
-    # the Wayland test
+    # the leak check by hand and the start-up's instruction count (CI,
+    # bench/count.sh); a headless Wayland compositor and Xwayland for the
+    # Wayland test
     valgrind
     weston xwayland
     # the start-up test holds the game where Qt asks about the screen

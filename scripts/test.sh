@@ -18,7 +18,10 @@
 # - the whole suite once more, built with AddressSanitizer and
 #   UndefinedBehaviorSanitizer in build-asan: the first report of either (a
 #   leak included) fails the run.
-# Where CI is set, last, the test command once more on Debian 13, in a clean
+# Where CI is set, also the start-up's instructions to the first paint,
+# counted by callgrind against a bare Qt window in two font set-ups
+# (bench/count.sh: at most 1.10 x; counts are steady, times are left to
+# bench/run.sh); and last, the test command once more on Debian 13, in a clean
 # chroot made with debootstrap (scripts/check-release.sh trixie, as make
 # check-release does).
 set -euo pipefail
@@ -28,12 +31,16 @@ if [ -n "${CI:-}" ]; then
 fi
 scripts/setup.sh test
 make test
+if [ -n "${CI:-}" ]; then
+    echo "The start-up's instructions to the first paint against a bare Qt window:"
+    bench/count.sh build
+fi
 
 if [ -z "${VELTARIN_CHECK_ALL:-}" ]; then
     echo "SKIPPED: the second package build and its comparison, the autopkgtest of the installed package (which" \
         "installs and purges it) and the whole suite again under the sanitizers: they run where CI is set, or by" \
-        "make check-all; the test command on Debian 13 in a clean chroot: it runs where CI is set, or by" \
-        "make check-release."
+        "make check-all; the start-up's instruction count (bench/count.sh) and the test command on Debian 13 in" \
+        "a clean chroot: they run where CI is set, or by bench/count.sh and make check-release."
     exit 0
 fi
 
@@ -69,7 +76,8 @@ echo "The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer:
 (cd "$sanitized" && LD_PRELOAD=$PWD/tests/libkeep_loaded.so ctest --output-on-failure -LE package)
 
 if [ -z "${CI:-}" ]; then
-    echo "SKIPPED: the test command on Debian 13 in a clean chroot: it runs where CI is set, or by make check-release."
+    echo "SKIPPED: the start-up's instruction count (bench/count.sh) and the test command on Debian 13 in a clean" \
+        "chroot: they run where CI is set, or by bench/count.sh and make check-release."
     exit 0
 fi
 echo "The test command once more on Debian 13, in a clean chroot:"
