@@ -120,14 +120,6 @@ public:
     TRadioButton* ChoiceButton(int lane) const;
     TLabel* PlaceLabel(int lane) const;
 
-    // What a screen reader says beyond the texts, from what the window shows:
-    // a lane's option tells where its deer came, as its place label shows
-    // it; the lanes' group tells the whole standing; the stake options' group
-    // tells the wallet, as Label8 shows it.
-    void DescribeLane(int lane);
-    void DescribeStanding();
-    void DescribeStakes();
-
 protected:
     void WMGetMinMaxInfo(TWMGetMinMaxInfo& Msg) override;
     void WMInitMenuPopup(TWMInitMenuPopup& Msg) override;

@@ -132,7 +132,7 @@ private slots:
         row("Button2", QAccessible::Button, QStringLiteral("На старт, внимание"));
         row("Button3", QAccessible::Button, QStringLiteral("Марш"));
         row("RadioButton1", QAccessible::RadioButton, QStringLiteral("1"), QStringLiteral("выбрать оленя"));
-        row("Panel4", QAccessible::Grouping, QStringLiteral("Сделай ставку. В кошельке: 5000"));
+        row("Panel4", QAccessible::Grouping, QStringLiteral("Сделай ставку. В кошельке 5000"));
         row("RadioButton15", QAccessible::RadioButton, QStringLiteral("все"));
         row("StaticText2", QAccessible::StaticText, QStringLiteral("олень"), QStringLiteral("олень на дорожке 1"));
         row("StaticText8", QAccessible::StaticText, QStringLiteral("олень"), QStringLiteral("олень на дорожке 7"));
@@ -254,7 +254,7 @@ private slots:
         SetRandomSource([](int) { return MaxStep; });
         Ear ear;
         Press(Form1->SpeedButton1);
-        QCOMPARE(ear.said, QStringList{QStringLiteral("Беговая дорожка: олени на старте")});
+        QCOMPARE(ear.said, QStringList{QStringLiteral("Беговая дорожка, олени на старте")});
         Press(Form1->RadioButton1);
         Press(Form1->RadioButton9);
         ear.Forget();
@@ -267,7 +267,7 @@ private slots:
         if (QT_VERSION >= QT_VERSION_CHECK(6, 8, 0))
             race << QStringLiteral("Впереди олень 1");
         race += QStringList(LaneCount, QStringLiteral("placed"));
-        race << QStringLiteral("Олень 1 пришёл первым. Выигрыш: 400. В кошельке: 5400. Ставка 100, накону 700.");
+        race << QStringLiteral("Олень 1 пришёл первым. Выигрыш 400. В кошельке 5400. Ставка 100, накону 700.");
         QCOMPARE(ear.said, race);
         ear.Forget();
         Press(Form1->Button4);
@@ -306,7 +306,7 @@ private slots:
         if (QT_VERSION >= QT_VERSION_CHECK(6, 8, 0))
             race << QStringLiteral("Впереди олень 5");
         race += QStringList(LaneCount, QStringLiteral("placed"));
-        race << QStringLiteral("Олень 5 пришёл первым. Выигрыш: 400. В кошельке: 5400. Ставка 100, накону 700.");
+        race << QStringLiteral("Олень 5 пришёл первым. Выигрыш 400. В кошельке 5400. Ставка 100, накону 700.");
         QCOMPARE(ear.said, race);
     }
 
@@ -320,16 +320,21 @@ private slots:
         const auto description = [](const TControl* control) {
             return Accessible(control)->text(QAccessible::Description);
         };
+        // An option's name, which a braille display shows, is its lane and
+        // where its deer came; its description what it is for.
         const auto lanesSay = [&] {
             QStringList said;
-            for (int lane = 1; lane <= LaneCount; ++lane)
-                said << description(Form1->ChoiceButton(lane));
+            for (int lane = 1; lane <= LaneCount; ++lane) {
+                said << Accessible(Form1->ChoiceButton(lane))->text(QAccessible::Name);
+                if (description(Form1->ChoiceButton(lane)) != QLatin1String("выбрать оленя"))
+                    said.last() += QStringLiteral(" (described as %1)").arg(description(Form1->ChoiceButton(lane)));
+            }
             return said;
         };
         const auto lanesChoose = [] {
             QStringList told;
             for (int lane = 1; lane <= LaneCount; ++lane)
-                told << QStringLiteral("выбрать оленя");
+                told << QString::number(lane);
             return told;
         };
         QCOMPARE(description(Form1->Button3), QString());
@@ -341,14 +346,14 @@ private slots:
         Press(Form1->Button3);
 
         // Every deer stepped 6: lane N came Nth; lane 2 won twice the stake.
-        const QString result = QStringLiteral("Олень 2 пришёл вторым. Выигрыш: 200. В кошельке: 5200. Ставка 100, накону 700.");
+        const QString result = QStringLiteral("Олень 2 пришёл вторым. Выигрыш 200. В кошельке 5200. Ставка 100, накону 700.");
         QCOMPARE(description(Form1->Button3), result);
         const QStringList words = {"первым", "вторым", "третьим", "четвёртым", "пятым", "шестым", "седьмым"};
         QStringList placed = lanesChoose();
         for (int lane = 1; lane <= LaneCount; ++lane)
             placed[lane - 1] += QStringLiteral(", пришёл ") + words[lane - 1];
         QCOMPARE(lanesSay(), placed);
-        QCOMPARE(Accessible(Form1->Panel4)->text(QAccessible::Name), QStringLiteral("Сделай ставку. В кошельке: 5200"));
+        QCOMPARE(Accessible(Form1->Panel4)->text(QAccessible::Name), QStringLiteral("Сделай ставку. В кошельке 5200"));
 
         Press(Form1->Button2);
         QCOMPARE(lanesSay(), lanesChoose());
@@ -363,8 +368,8 @@ private slots:
         Press(Form1->Button3);
         QCOMPARE(duringRace, QString());
         QCOMPARE(description(Form1->Button3),
-                 QStringLiteral("Олень 2 пришёл вторым. Выигрыш: 200. В кошельке: 5400. Ставка 100, накону 700."));
-        QCOMPARE(Accessible(Form1->Panel4)->text(QAccessible::Name), QStringLiteral("Сделай ставку. В кошельке: 5400"));
+                 QStringLiteral("Олень 2 пришёл вторым. Выигрыш 200. В кошельке 5400. Ставка 100, накону 700."));
+        QCOMPARE(Accessible(Form1->Panel4)->text(QAccessible::Name), QStringLiteral("Сделай ставку. В кошельке 5400"));
     }
 
     // A screen reader's toggle or press that comes while the deer run waits
