@@ -2,13 +2,14 @@
 //
 // SPDX-License-Identifier: MIT
 
-// The window's one notification widget, through which the game's sentences
-// reach a screen reader.
+// How the game's sentences reach a screen reader: announcements where Qt has
+// them, else the window's one notification widget.
 
 #include "Control.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QLabel>
 #include <QWidget>
 #include <QtGlobal>
 
@@ -38,16 +39,31 @@ void Say(QWidget* window, const QString& sentence, TControl::Urgency urgency)
 
 #else
 
+// The notification has no name of its own and holds the sentence as a
+// label: Orca speaks a notification's name and its labels, but shows only the
+// labels on a braille display, and a label that says what the name says is
+// left out there.
 class Announcer : public QWidget {
 public:
-    explicit Announcer(QWidget* window) : QWidget(window)
+    explicit Announcer(QWidget* window) : QWidget(window), m_sentence(new QLabel(this))
     {
         setObjectName(QStringLiteral("Announcer"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setFocusPolicy(Qt::NoFocus);
         setGeometry(0, 0, 0, 0);
+        m_sentence->setGeometry(0, 0, 0, 0);
+        m_sentence->setTextFormat(Qt::PlainText);
         hide();
     }
+    void Show(const QString& sentence)
+    {
+        hide();
+        m_sentence->setText(sentence);
+        show();
+    }
+
+private:
+    QLabel* m_sentence;
 };
 
 QAccessibleInterface* AnnouncerAccessible(const QString&, QObject* object)
@@ -72,10 +88,7 @@ void Say(QWidget* window, const QString& sentence, TControl::Urgency urgency)
 {
     if (urgency == TControl::Urgency::Aside)
         return;
-    Announcer* announcer = AnnouncerOf(window);
-    announcer->hide();
-    announcer->setAccessibleName(sentence);
-    announcer->show();
+    AnnouncerOf(window)->Show(sentence);
 }
 
 #endif

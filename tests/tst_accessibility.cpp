@@ -58,8 +58,20 @@ struct Ear {
             current->types.append(event->type());
             current->objects.append(event->object());
             QAccessibleInterface* iface = event->accessibleInterface();
-            if (event->type() == QAccessible::ObjectShow && iface && iface->role() == QAccessible::Notification)
-                current->said.append(iface->text(QAccessible::Name));
+            // A notification is said by its showing labels, which is what a
+            // braille display shows of it, and has no name that would say
+            // them again.
+            if (event->type() == QAccessible::ObjectShow && iface && iface->role() == QAccessible::Notification) {
+                QString words;
+                for (int i = 0; i < iface->childCount(); ++i) {
+                    QAccessibleInterface* label = iface->child(i);
+                    if (label->role() == QAccessible::StaticText && !label->state().invisible)
+                        words += label->text(QAccessible::Name);
+                }
+                current->said.append(iface->text(QAccessible::Name).isEmpty()
+                                         ? words
+                                         : QStringLiteral("named ") + iface->text(QAccessible::Name));
+            }
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
             if (event->type() == QAccessible::Announcement)
                 current->said.append(static_cast<QAccessibleAnnouncementEvent*>(event)->message());
@@ -326,7 +338,7 @@ private slots:
             QStringList said;
             for (int lane = 1; lane <= LaneCount; ++lane) {
                 said << Accessible(Form1->ChoiceButton(lane))->text(QAccessible::Name);
-                if (description(Form1->ChoiceButton(lane)) != QLatin1String("выбрать оленя"))
+                if (description(Form1->ChoiceButton(lane)) != QStringLiteral("выбрать оленя"))
                     said.last() += QStringLiteral(" (described as %1)").arg(description(Form1->ChoiceButton(lane)));
             }
             return said;
