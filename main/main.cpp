@@ -265,6 +265,7 @@ TForm1::TForm1()
     DescribeStanding();
     // The window tells its greeting as it opens.
     DescribeScreen();
+    Button3->OnExit = [this](TObject* sender) { Button3Exit(sender); };
     // Read aloud, the slash would be a word of its own.
     Button2->SetAccessibleName("На старт, внимание");
     Panel4->SetAccessibleName("Сделай ставку");
@@ -330,6 +331,14 @@ void TForm1::Button4Click(TObject*)
     Panel6->SetVisible(false);
     DescribeScreen();
     SayTrackClosed();
+}
+
+// "Марш" tells the last result while the focus stays on it after the race,
+// where "where am I" asks for it; once the focus has left it, as for a
+// message, coming back does not say it all again.
+void TForm1::Button3Exit(TObject*)
+{
+    ForgetResult();
 }
 
 void TForm1::SpeedButton2Click(TObject*)

@@ -114,6 +114,7 @@ public:
     void Button2Click(TObject* Sender);
     void Button3Click(TObject* Sender);
     void Button4Click(TObject* Sender);
+    void Button3Exit(TObject* Sender);
 
     // The controls of lane 1 … 7, counted from the top.
     TStaticText* DeerMarker(int lane) const;

@@ -82,7 +82,8 @@ int MessageDlg(const String& Msg, TMsgDlgType, TMsgDlgButtons, int)
     // word: read, the slash between two words is a pause. The screen reader
     // says a text that the box's name holds only once.
     QString spoken = box.text();
-    spoken.replace(QRegularExpression(QStringLiteral("(?<=\\w)/(?=\\w)")), QStringLiteral(", "));
+    spoken.replace(QRegularExpression(QStringLiteral("(?<=\\w)/(?=\\w)"), QRegularExpression::UseUnicodePropertiesOption),
+                   QStringLiteral(", "));
     box.setAccessibleName(QStringLiteral("Информация. ") + spoken);
     if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
         label->setAccessibleName(spoken);

@@ -40,11 +40,6 @@ String SpokenSum(int sum)
     return sum < 0 ? "минус " + IntToStr(sum).substr(1) : IntToStr(sum);
 }
 
-String StakeAndPot()
-{
-    return "Ставка " + SpokenSum(Stake) + ", накону " + SpokenSum(StrToInt(Form1->Label9->Caption()));
-}
-
 String Result()
 {
     String sentence;
@@ -53,7 +48,8 @@ String Result()
             sentence = "Олень " + IntToStr(lane) + " пришёл " + PlaceWord(Place(lane)) + ". ";
     }
     return sentence + "Выигрыш " + SpokenSum(StrToInt(Form1->Label10->Caption())) + ". В кошельке "
-        + SpokenSum(StrToInt(Form1->Label8->Caption())) + ". " + StakeAndPot() + ".";
+        + SpokenSum(StrToInt(Form1->Label8->Caption())) + ". Ставка " + SpokenSum(Stake) + ", накону "
+        + SpokenSum(StrToInt(Form1->Label9->Caption())) + ".";
 }
 
 // Short, as the player hears it at every move of the focus. The option's
@@ -71,8 +67,9 @@ void DescribeLane(int lane)
     Form1->PlaceLabel(lane)->SetAccessibleName("место " + Form1->PlaceLabel(lane)->Caption());
 }
 
-// The lanes in the order their deer came, with the stake and the pot; lined
-// up, only what the options are for.
+// The lanes in the order their deer came; lined up, only what the options
+// are for. Short: a braille display shows it beside each lane's option, and
+// the stake and the pot are in the result.
 void DescribeStanding()
 {
     String name = "Выбери оленя";
@@ -84,7 +81,7 @@ void DescribeStanding()
         }
     }
     if (!order.empty())
-        name += ". Пришли " + order + ". " + StakeAndPot();
+        name += ". Пришли " + order;
     Form1->Panel1->SetAccessibleName(name);
 }
 

@@ -18,8 +18,6 @@
 const char* PlaceWord(int place);
 // A sum with its sign in words: "минус 100".
 String SpokenSum(int sum);
-// The last race's stake and pot: "Ставка 100, накону 700".
-String StakeAndPot();
 // What the last race ended with for the player: the chosen deer's place, the
 // winnings, the wallet, the stake and the pot, as the window shows them.
 String Result();
@@ -42,5 +40,6 @@ void SayTrackClosed();
 void SayStart();
 void SayLeader(int lane);
 void SayResult();
-// What "Марш" tells of the last race holds no longer once the next one starts.
+// "Марш" no longer tells the last result: the next race starts, or the
+// player has heard it and moved on.
 void ForgetResult();

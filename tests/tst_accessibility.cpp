@@ -384,6 +384,68 @@ private slots:
         QCOMPARE(Accessible(Form1->Panel4)->text(QAccessible::Name), QStringLiteral("Сделай ставку. В кошельке 5400"));
     }
 
+    // "Марш" tells the last result while the focus stays on it after the
+    // race, where "where am I" asks for it; once the focus has left it, for
+    // another control or a message, coming back to it does not say it all
+    // again. The window's greeting is told over the start screen only.
+    void resultIsToldOnceOnGo()
+    {
+        QVERIFY(ShowAndActivate());
+        const auto description = [](const TControl* control) {
+            return Accessible(control)->text(QAccessible::Description);
+        };
+        QCOMPARE(description(Form1), QStringLiteral("С Новым 2000 годом!"));
+        Press(Form1->SpeedButton1);
+        QCOMPARE(description(Form1), QString());
+        Press(Form1->RadioButton1);
+        Press(Form1->RadioButton9);
+        Form1->Button3->Widget()->setFocus();
+        SetRandomSource([](int) { return MaxStep; });
+        Press(Form1->Button3);
+        QCOMPARE(description(Form1->Button3),
+                 QStringLiteral("Олень 1 пришёл первым. Выигрыш 400. В кошельке 5400. Ставка 100, накону 700."));
+        Form1->Button4->Widget()->setFocus();
+        QCOMPARE(description(Form1->Button3), QString());
+
+        Form1->Button3->Widget()->setFocus();
+        Form1->SpeedButton1Click(Form1->SpeedButton1);
+        Press(Form1->Button3);
+        QVERIFY(!description(Form1->Button3).isEmpty());
+        AnswerMessages([] { Form1->Button3Click(Form1->Button3); });
+        QCOMPARE(description(Form1->Button3), QString());
+        Press(Form1->Button4);
+        QCOMPARE(description(Form1), QStringLiteral("С Новым 2000 годом!"));
+    }
+
+    // A message names its alert with its text, which is what a braille
+    // display shows of an alert, and a screen reader reads the slash between
+    // two words as a pause; the text on the screen stays as it is.
+    void refusalIsNamedWithItsReason()
+    {
+        QVERIFY(ShowAndActivate());
+        Press(Form1->SpeedButton1);
+        Form1->StaticText2->SetLeft(StartLeft + 1);
+        QString name;
+        QString labelName;
+        QTimer look;
+        look.setInterval(10);
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box && box->isVisible() && name.isEmpty()) {
+                name = QAccessible::queryAccessibleInterface(box)->text(QAccessible::Name);
+                if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+                    labelName = QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name);
+            }
+        });
+        look.start();
+        const QList<SeenMessage> seen = AnswerMessages([] { Form1->Button3Click(Form1->Button3); });
+        look.stop();
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen[0].text, QStringLiteral("Верните оленей на старт. Настарт/Внимание"));
+        QCOMPARE(name, QStringLiteral("Информация. Верните оленей на старт. Настарт, Внимание"));
+        QCOMPARE(labelName, QStringLiteral("Верните оленей на старт. Настарт, Внимание"));
+    }
+
     // A screen reader's toggle or press that comes while the deer run waits
     // for the race's end, like a click: the chosen deer does not change under
     // the race, and no command starts inside it.

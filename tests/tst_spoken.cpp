@@ -138,7 +138,7 @@ private slots:
     }
 
     // After a race the lanes' group tells the whole standing, the lanes in
-    // the order their deer came, with the stake and the pot; the chosen deer
+    // the order their deer came; the chosen deer
     // stays chosen. Each place label says it is a place. The stake group
     // tells the wallet with its sign. A line-up leaves no standing told.
     void standingIsToldWithoutChangingTheChoice()
@@ -151,7 +151,7 @@ private slots:
 
         RunRace();
 
-        QCOMPARE(Name(Form1->Panel1), QStringLiteral("Выбери оленя. Пришли 7, 6, 5, 4, 3, 2, 1. Ставка 10000, накону 70000"));
+        QCOMPARE(Name(Form1->Panel1), QStringLiteral("Выбери оленя. Пришли 7, 6, 5, 4, 3, 2, 1"));
         QVERIFY(Form1->ChoiceButton(3)->Checked());
         for (int lane = 1; lane <= LaneCount; ++lane) {
             QCOMPARE(Name(Form1->PlaceLabel(lane)), QStringLiteral("место %1").arg(LaneCount + 1 - lane));
