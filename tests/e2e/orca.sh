@@ -410,6 +410,10 @@ marks=$(awk -v a="$review_from" -v b="$review_to" -v l="$line" '($1 < a || $1 > 
     | grep -Eo "двоеточие|косая черта|точка с запятой|левая круглая|правая круглая|тире|дефис|colon|slash|paren|dash" | sort | uniq -c | tr -s ' \n' ' ')
 check "no mark of punctuation is read aloud as a word (${marks:-none})" [ -z "$marks" ]
 
+# Under a screen reader nothing of Qt's reaches the player's terminal.
+check "the game wrote nothing on stderr ($(wc -l <"$work/game.err") lines$(head -n 1 "$work/game.err" | sed 's/^/: /'))" \
+    eval '[ ! -s "$work/game.err" ]'
+
 # What a braille display showed: each of the game's sentences as its text,
 # never an empty line; the chosen deer's place beside its option; the
 # refusal's reason with its alert.
