@@ -8,6 +8,7 @@
 #include "Control.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QAccessibleWidget>
 #include <QLabel>
 #include <QWidget>
@@ -29,8 +30,17 @@ TControl::TAnnouncementWatch Watch;
 
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
 
+// From Qt 6.8 on, the bridge also tells a screen reader when a control's
+// description changes, and the screen reader speaks the focused control's
+// new description by itself (as "Марш" takes the result it then tells again
+// when asked). A sentence that the focused control has just taken as its
+// description is said so, at once, and announced as well it would be said
+// twice, a few milliseconds apart.
 void Say(QWidget* window, const QString& sentence, TControl::Urgency urgency)
 {
+    if (const QWidget* focus = QApplication::focusWidget();
+        focus && focus->window() == window && focus->accessibleDescription() == sentence)
+        return;
     QAccessibleAnnouncementEvent event(window, sentence);
     event.setPoliteness(urgency == TControl::Urgency::AtOnce ? QAccessible::AnnouncementPoliteness::Assertive
                                                              : QAccessible::AnnouncementPoliteness::Polite);
