@@ -359,6 +359,8 @@ check "Down on lane 7 goes round to lane 1 and chooses it ($(lanes))" lanes_are 
 quiet
 step_hears "Tab, Tab goes back to \"Марш\"" "Марш (push )?button" 10 Tab Tab
 quiet
+since_mark
+check "back on \"Марш\" Orca does not say the result all again: \"$said\"" eval '! grep -q "Олень 1 пришёл" <<<"$said"'
 
 # Flat review, line by line from the top: the wallet is there, no deer reads
 # "o<", and nothing of the covered start screen is read.
