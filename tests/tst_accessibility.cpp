@@ -397,6 +397,13 @@ private slots:
         QCOMPARE(description(Form1), QStringLiteral("С Новым 2000 годом!"));
         Press(Form1->SpeedButton1);
         QCOMPARE(description(Form1), QString());
+        // A screen reader speaks the focused control's changed description:
+        // lining up a lined-up track changes none.
+        {
+            Ear ear;
+            Press(Form1->Button2);
+            QVERIFY(!ear.types.contains(QAccessible::DescriptionChanged));
+        }
         Press(Form1->RadioButton1);
         Press(Form1->RadioButton9);
         Form1->Button3->Widget()->setFocus();
