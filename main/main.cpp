@@ -272,6 +272,16 @@ TForm1::TForm1()
     Label8->SetAccessibleDescription("в кошельке");
     Label9->SetAccessibleDescription("накону");
     Label10->SetAccessibleDescription("выигрыш");
+    // The headings and the payout rules as read aloud: a voice reads a colon,
+    // a sign or the "x" as words of their own.
+    StaticText9->SetAccessibleName("В кошельке");
+    StaticText14->SetAccessibleName("расчет выигранной суммы");
+    StaticText11->SetAccessibleName("первое место, плюс 4 ставки");
+    StaticText12->SetAccessibleName("второе место, плюс 2 ставки");
+    StaticText13->SetAccessibleName("третье место, плюс 1 ставка");
+    StaticText15->SetAccessibleName("другие места, минус 1 ставка");
+    StaticText16->SetAccessibleName("накону");
+    StaticText17->SetAccessibleName("выигрыш");
 }
 
 TStaticText* TForm1::DeerMarker(int lane) const { return this->*DeerMarkers[lane - 1]; }

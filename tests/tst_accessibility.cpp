@@ -153,8 +153,11 @@ private slots:
         row("Label8", QAccessible::StaticText, QStringLiteral("5000"), QStringLiteral("в кошельке"));
         row("Label9", QAccessible::StaticText, {}, QStringLiteral("накону"));
         row("Label10", QAccessible::StaticText, QStringLiteral("       "), QStringLiteral("выигрыш"));
-        row("StaticText9", QAccessible::StaticText, QStringLiteral("В кошельке:"));
-        row("StaticText15", QAccessible::StaticText, QStringLiteral("другие места: -  ставка x 1"));
+        // Headings and rules read without a colon or sign that a voice
+        // would read aloud as a word.
+        row("StaticText9", QAccessible::StaticText, QStringLiteral("В кошельке"));
+        row("StaticText11", QAccessible::StaticText, QStringLiteral("первое место, плюс 4 ставки"));
+        row("StaticText15", QAccessible::StaticText, QStringLiteral("другие места, минус 1 ставка"));
     }
     void controlsReachScreenReadersWithRoleNameAndDescription()
     {
@@ -191,6 +194,15 @@ private slots:
                 QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("На старт, внимание"));
                 continue;
             }
+            // A heading or a payout rule is read without its colon, which a
+            // voice would read aloud: its words up to the colon, and no mark
+            // a voice reads as a word after them.
+            if (caption.contains(QLatin1Char(':'))) {
+                const QString name = iface->text(QAccessible::Name);
+                QVERIFY2(name.startsWith(caption.section(QLatin1Char(':'), 0, 0)), qPrintable(name));
+                QVERIFY2(!name.contains(QRegularExpression(QStringLiteral("[:/+x-]"))), qPrintable(name));
+                continue;
+            }
             if (!caption.isEmpty())
                 QCOMPARE(iface->text(QAccessible::Name), caption == QLatin1String("o<") ? QStringLiteral("олень")
                                                          : place                       ? QStringLiteral("место ") + caption
@@ -207,7 +219,7 @@ private slots:
         QTest::addColumn<bool>("raceScreen");
         // A place changes only on the race screen: the line-up shows it first.
         QTest::newRow("Label3") << QStringLiteral("Label3") << true;
-        for (const char* name : {"Label8", "Label9", "Label10", "StaticText16"}) {
+        for (const char* name : {"Label8", "Label9", "Label10", "StaticText10"}) {
             QTest::newRow(name) << QString::fromLatin1(name) << true;
             QTest::newRow(qPrintable(QStringLiteral("%1 hidden").arg(QLatin1String(name))))
                 << QString::fromLatin1(name) << false;

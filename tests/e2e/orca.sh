@@ -262,7 +262,7 @@ off=$(heard_at "$went" "Побежали")
 leads=$(heard_at "$went" "Впереди олень [1-7]")
 answered=$(heard_at "$asked" "Марш (push )?button")
 # Orca's review reads the line of "Марш", with the payout rule beside it.
-line=$(heard_at "$reviewed" "ставка x 2 Марш")
+line=$(heard_at "$reviewed" "плюс 2 ставки Марш")
 check "the start is heard while the deer run, before the places show (said at ${off:-never}, places at ${shown:-never})" \
     eval '[ -n "$off" ] && [ -n "$shown" ] && before "$off" "$shown"'
 # The leader is an aside: said where announcements can put it behind the
@@ -365,7 +365,6 @@ check "back on \"Марш\" Orca does not say the result all again: \"$said\"" e
 # Flat review, line by line from the top: the wallet is there, no deer reads
 # "o<", and nothing of the covered start screen is read.
 mark
-review_from=$(now)
 key KP_Home KP_Home KP_Home KP_Home KP_Home KP_Home KP_Home KP_Home KP_Home KP_Home KP_Home KP_Home
 quiet
 review=""
@@ -376,7 +375,6 @@ for _ in $(seq 14); do
     since_mark
     review+="$said | "
 done
-review_to=$(now)
 wallet_line=$(tr '|' '\n' <<<"$review" | grep -E "(^| )$wallet( |\$)" | head -n 1)
 check "flat review reads the wallet, $wallet: \"$wallet_line\"" [ -n "$wallet_line" ]
 check "flat review reads the deer as deer, never \"o<\"" eval "grep -q 'олень' <<<\"\$review\" && ! grep -q 'o<' <<<\"\$review\""
@@ -406,9 +404,8 @@ key Return
 check "\"Выход\" ends the game" wait_for 15 eval '! game_alive'
 
 # What the game says is plain speech: no colon, slash or bracket read aloud as
-# a word. Flat review reads the window's own texts as they stand, and is
-# left out (the review key during the race too).
-marks=$(awk -v a="$review_from" -v b="$review_to" -v l="$line" '($1 < a || $1 > b) && $1 != l' "$stamped" \
+# a word, in flat review neither.
+marks=$(cat "$stamped" \
     | grep -Eo "двоеточие|косая черта|точка с запятой|левая круглая|правая круглая|тире|дефис|colon|slash|paren|dash" | sort | uniq -c | tr -s ' \n' ' ')
 check "no mark of punctuation is read aloud as a word (${marks:-none})" [ -z "$marks" ]
 

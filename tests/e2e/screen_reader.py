@@ -38,8 +38,9 @@ from game_on_bus import application, nodes
 PID = int(sys.argv[1]) if len(sys.argv) > 1 and sys.argv[1].isdigit() else 0
 LANES = [str(lane) for lane in range(1, 8)]
 # The game's table of winnings reads "первое место: + ставка x 4" … "другие
-# места: -  ставка x 1"; the places it names by word.
-PAYOUT_LINE = re.compile(r"^(\S+) мест[оа]: *([+-]) *ставка x *(\d+)$")
+# места: -  ставка x 1", and a screen reader "первое место, плюс 4 ставки" …
+# "другие места, минус 1 ставка"; the places it names by word.
+PAYOUT_LINE = re.compile(r"^(\S+) мест[оа], (плюс|минус) (\d+) ставк[аи]$")
 PLACE_WORDS = {"первое": 1, "второе": 2, "третье": 3}
 
 
@@ -88,7 +89,7 @@ def payout_table(all_nodes):
         if match is None:
             continue
         word, sign, times = match.groups()
-        times = int(times) * (1 if sign == "+" else -1)
+        times = int(times) * (1 if sign == "плюс" else -1)
         if word in PLACE_WORDS:
             named[PLACE_WORDS[word]] = times
         else:
