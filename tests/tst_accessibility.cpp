@@ -438,12 +438,30 @@ private slots:
 
     // A message names its alert with its text, which is what a braille
     // display shows of an alert, and a screen reader reads the slash between
-    // two words as a pause; the text on the screen stays as it is.
+    // two words, or a colon after one, as a pause; the text on the screen
+    // stays as it is.
+    void refusalIsNamedWithItsReason_data()
+    {
+        QTest::addColumn<bool>("about");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("read");
+        QTest::newRow("refusal") << false << "Верните оленей на старт. Настарт/Внимание"
+                                 << "Верните оленей на старт. Настарт, Внимание";
+        QString about = QString::fromUtf8(AboutText);
+        QString aboutRead = about;
+        aboutRead.replace(QStringLiteral("пишите:"), QStringLiteral("пишите,"));
+        QTest::newRow("about") << true << about << aboutRead;
+    }
     void refusalIsNamedWithItsReason()
     {
+        QFETCH(bool, about);
+        QFETCH(QString, text);
+        QFETCH(QString, read);
         QVERIFY(ShowAndActivate());
-        Press(Form1->SpeedButton1);
-        Form1->StaticText2->SetLeft(StartLeft + 1);
+        if (!about) {
+            Press(Form1->SpeedButton1);
+            Form1->StaticText2->SetLeft(StartLeft + 1);
+        }
         QString name;
         QString labelName;
         QTimer look;
@@ -457,12 +475,17 @@ private slots:
             }
         });
         look.start();
-        const QList<SeenMessage> seen = AnswerMessages([] { Form1->Button3Click(Form1->Button3); });
+        const QList<SeenMessage> seen = AnswerMessages([about] {
+            if (about)
+                Form1->SpeedButton2Click(Form1->SpeedButton2);
+            else
+                Form1->Button3Click(Form1->Button3);
+        });
         look.stop();
         QCOMPARE(seen.size(), 1);
-        QCOMPARE(seen[0].text, QStringLiteral("Верните оленей на старт. Настарт/Внимание"));
-        QCOMPARE(name, QStringLiteral("Информация. Верните оленей на старт. Настарт, Внимание"));
-        QCOMPARE(labelName, QStringLiteral("Верните оленей на старт. Настарт, Внимание"));
+        QCOMPARE(seen[0].text, text);
+        QCOMPARE(name, QStringLiteral("Информация. ") + read);
+        QCOMPARE(labelName, read);
     }
 
     // A screen reader's toggle or press that comes while the deer run waits
