@@ -5,6 +5,7 @@
 #include "main.h"
 
 #include "race/race.h"
+#include "race/spoken.h"
 
 #include <variant>
 
@@ -191,6 +192,10 @@ const std::vector<Row>& Layout()
 
 TForm1::TForm1()
 {
+    // As the old library's CreateForm did, Form1 names the window while it is
+    // made: the screen reader's words are set up through it, as the race sets
+    // them later.
+    Form1 = this;
     SetName("Form1");
     SetCaption(GameIdentity.Name);
     SetBounds(86, 122, 680, 433);
@@ -250,8 +255,6 @@ TForm1::TForm1()
 
     // What a screen reader says beyond the texts: the pictures' commands, and
     // what each number beside the track and under it stands for.
-    // The window tells its greeting as it opens.
-    SetAccessibleDescription("С Новым 2000 годом!");
     SpeedButton1->SetAccessibleName("Бега");
     SpeedButton1->SetAccessibleDescription("Открыть беговую дорожку и поставить оленей на старт");
     SpeedButton2->SetAccessibleName("Об игре");
@@ -263,53 +266,30 @@ TForm1::TForm1()
         PlaceLabel(lane)->SetAccessibleDescription("место на дорожке " + IntToStr(lane));
     }
     DescribeStanding();
+    // The window tells its greeting as it opens.
+    DescribeScreen();
+    Button3->OnExit = [this](TObject* sender) { Button3Exit(sender); };
     // Read aloud, the slash would be a word of its own.
     Button2->SetAccessibleName("На старт, внимание");
     Panel4->SetAccessibleName("Сделай ставку");
     Label8->SetAccessibleDescription("в кошельке");
     Label9->SetAccessibleDescription("накону");
     Label10->SetAccessibleDescription("выигрыш");
+    // The headings and the payout rules as read aloud: a voice reads a colon,
+    // a sign or the "x" as words of their own.
+    StaticText9->SetAccessibleName("В кошельке");
+    StaticText14->SetAccessibleName("расчет выигранной суммы");
+    StaticText11->SetAccessibleName("первое место, плюс 4 ставки");
+    StaticText12->SetAccessibleName("второе место, плюс 2 ставки");
+    StaticText13->SetAccessibleName("третье место, плюс 1 ставка");
+    StaticText15->SetAccessibleName("другие места, минус 1 ставка");
+    StaticText16->SetAccessibleName("накону");
+    StaticText17->SetAccessibleName("выигрыш");
 }
 
 TStaticText* TForm1::DeerMarker(int lane) const { return this->*DeerMarkers[lane - 1]; }
 TRadioButton* TForm1::ChoiceButton(int lane) const { return this->*ChoiceButtons[lane - 1]; }
 TLabel* TForm1::PlaceLabel(int lane) const { return this->*PlaceLabels[lane - 1]; }
-
-// Short, as the player hears it at every move of the focus: the option's
-// own text is the lane's number, and a lined-up lane says no place. The place
-// label says it is a place, where a screen reader reads it beside the deer.
-void TForm1::DescribeLane(int lane)
-{
-    String description = "выбрать оленя";
-    const int place = StrToInt(PlaceLabel(lane)->Caption());
-    if (place >= 1 && place <= LaneCount)
-        description += ", пришёл " + String(PlaceWord(place));
-    ChoiceButton(lane)->SetAccessibleDescription(description);
-    PlaceLabel(lane)->SetAccessibleName("место " + PlaceLabel(lane)->Caption());
-}
-
-// The lanes' group tells the whole standing after a race, the lanes in the
-// order their deer came, with the stake and the pot; lined up, only what the
-// options are for.
-void TForm1::DescribeStanding()
-{
-    String name = "Выбери оленя";
-    String order;
-    for (int place = 1; place <= LaneCount; ++place) {
-        for (int lane = 1; lane <= LaneCount; ++lane) {
-            if (StrToInt(PlaceLabel(lane)->Caption()) == place)
-                order += (order.empty() ? "" : ", ") + IntToStr(lane);
-        }
-    }
-    if (!order.empty())
-        name += ". Пришли: " + order + ". " + StakeAndPot();
-    Panel1->SetAccessibleName(name);
-}
-
-void TForm1::DescribeStakes()
-{
-    Panel4->SetAccessibleName("Сделай ставку. В кошельке: " + SpokenSum(StrToInt(Label8->Caption())));
-}
 
 void TForm1::FormActivate(TObject*)
 {
@@ -331,7 +311,8 @@ void TForm1::SpeedButton1Click(TObject*)
         DescribeLane(lane);
     }
     DescribeStanding();
-    Announce("Беговая дорожка: олени на старте");
+    DescribeScreen();
+    SayLinedUp();
 }
 
 void TForm1::Button2Click(TObject* Sender)
@@ -361,7 +342,16 @@ void TForm1::Button4Click(TObject*)
     GroupBox1->SetVisible(false);
     Bevel1->SetVisible(false);
     Panel6->SetVisible(false);
-    Announce("Дорожка закрыта, начальный экран");
+    DescribeScreen();
+    SayTrackClosed();
+}
+
+// "Марш" tells the last result while the focus stays on it after the race,
+// where "where am I" asks for it; once the focus has left it, as for a
+// message, coming back does not say it all again.
+void TForm1::Button3Exit(TObject*)
+{
+    ForgetResult();
 }
 
 void TForm1::SpeedButton2Click(TObject*)

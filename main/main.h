@@ -114,19 +114,12 @@ public:
     void Button2Click(TObject* Sender);
     void Button3Click(TObject* Sender);
     void Button4Click(TObject* Sender);
+    void Button3Exit(TObject* Sender);
 
     // The controls of lane 1 … 7, counted from the top.
     TStaticText* DeerMarker(int lane) const;
     TRadioButton* ChoiceButton(int lane) const;
     TLabel* PlaceLabel(int lane) const;
-
-    // What a screen reader says beyond the texts, from what the window shows:
-    // a lane's option tells where its deer came, as its place label shows
-    // it; the lanes' group tells the whole standing; the stake options' group
-    // tells the wallet, as Label8 shows it.
-    void DescribeLane(int lane);
-    void DescribeStanding();
-    void DescribeStakes();
 
 protected:
     void WMGetMinMaxInfo(TWMGetMinMaxInfo& Msg) override;

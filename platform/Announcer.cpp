@@ -9,7 +9,9 @@
 #include "Control.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QAccessibleWidget>
+#include <QLabel>
 #include <QWidget>
 #include <QtGlobal>
 
@@ -29,8 +31,17 @@ TControl::TAnnouncementWatch Watch;
 
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
 
+// From Qt 6.8 on, the bridge also tells a screen reader when a control's
+// description changes, and the screen reader speaks the focused control's
+// new description by itself (as "Марш" takes the result it then tells again
+// when asked). A sentence that the focused control has just taken as its
+// description is said so, at once, and announced as well it would be said
+// twice, a few milliseconds apart.
 void Say(QWidget* window, const QString& sentence, TControl::Urgency urgency)
 {
+    if (const QWidget* focus = QApplication::focusWidget();
+        focus && focus->window() == window && focus->accessibleDescription() == sentence)
+        return;
     QAccessibleAnnouncementEvent event(window, sentence);
     event.setPoliteness(urgency == TControl::Urgency::AtOnce ? QAccessible::AnnouncementPoliteness::Assertive
                                                              : QAccessible::AnnouncementPoliteness::Polite);
@@ -39,16 +50,31 @@ void Say(QWidget* window, const QString& sentence, TControl::Urgency urgency)
 
 #else
 
+// The notification has no name of its own and holds the sentence as a
+// label: Orca speaks a notification's name and its labels, but shows only the
+// labels on a braille display, and a label that says what the name says is
+// left out there.
 class Announcer : public QWidget {
 public:
-    explicit Announcer(QWidget* window) : QWidget(window)
+    explicit Announcer(QWidget* window) : QWidget(window), m_sentence(new QLabel(this))
     {
         setObjectName(QStringLiteral("Announcer"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setFocusPolicy(Qt::NoFocus);
         setGeometry(0, 0, 0, 0);
+        m_sentence->setGeometry(0, 0, 0, 0);
+        m_sentence->setTextFormat(Qt::PlainText);
         hide();
     }
+    void Show(const QString& sentence)
+    {
+        hide();
+        m_sentence->setText(sentence);
+        show();
+    }
+
+private:
+    QLabel* m_sentence;
 };
 
 QAccessibleInterface* AnnouncerAccessible(const QString&, QObject* object)
@@ -73,10 +99,7 @@ void Say(QWidget* window, const QString& sentence, TControl::Urgency urgency)
 {
     if (urgency == TControl::Urgency::Aside)
         return;
-    Announcer* announcer = AnnouncerOf(window);
-    announcer->hide();
-    announcer->setAccessibleName(sentence);
-    announcer->show();
+    AnnouncerOf(window)->Show(sentence);
 }
 
 #endif

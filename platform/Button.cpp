@@ -13,11 +13,14 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
+#include <functional>
+
 namespace {
 
 class ButtonWidget : public QPushButton {
 public:
     using QPushButton::QPushButton;
+    std::function<void()> exited;
 
 protected:
     // The old desktop made the focused button the default one: it wears the
@@ -31,6 +34,8 @@ protected:
     {
         setDefault(false);
         QPushButton::focusOutEvent(event);
+        if (exited)
+            exited();
     }
 
     // The default button's heavy frame is a black line around the whole
@@ -55,9 +60,13 @@ protected:
 TButton::TButton(TWinControl* parent)
     : TControl(parent, new ButtonWidget(parent->Widget()), Kind::Windowed)
 {
-    auto* button = static_cast<QPushButton*>(Widget());
+    auto* button = static_cast<ButtonWidget*>(Widget());
     button->setAutoDefault(false);
     button->setFocusPolicy(Qt::StrongFocus);
+    button->exited = [this] {
+        if (OnExit)
+            OnExit(this);
+    };
 }
 
 int TButton::TextRoom() const

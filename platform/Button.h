@@ -14,6 +14,10 @@ class TButton : public TControl {
 public:
     explicit TButton(TWinControl* parent);
 
+    // Called when the focus leaves the button, to another control or with
+    // its window, as when a message opens.
+    TNotifyEvent OnExit;
+
 protected:
     void CaptionChanged() override;
     int TextRoom() const override;

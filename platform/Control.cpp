@@ -127,7 +127,11 @@ void TControl::SetAccessibleName(const String& name)
 
 void TControl::SetAccessibleDescription(const String& description)
 {
-    m_widget->setAccessibleDescription(QString::fromStdString(description));
+    // Nor is a description: a screen reader speaks the focused control's
+    // changed description.
+    const QString text = QString::fromStdString(description);
+    if (text != m_widget->accessibleDescription())
+        m_widget->setAccessibleDescription(text);
 }
 
 bool TControl::Visible() const { return m_visible; }

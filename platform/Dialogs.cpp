@@ -11,6 +11,7 @@
 #include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QWindow>
 
@@ -95,10 +96,20 @@ int MessageDlg(const String& Msg, TMsgDlgType, TMsgDlgButtons, int)
     CentredMessageBox box(QMessageBox::Information, QStringLiteral("Information"), QString::fromStdString(Msg),
                           QMessageBox::NoButton, QApplication::activeWindow());
     box.setObjectName(QStringLiteral("MessageDlg"));
-    // The title is the old desktop's English word; a screen reader names the
-    // box in the game's language.
-    box.setAccessibleName(QStringLiteral("Информация"));
     box.setTextFormat(Qt::PlainText);
+    // The title is the old desktop's English word; a screen reader names the
+    // box in the game's language, with the text, so that a braille display
+    // shows the message with its alert. A voice reads a slash or a colon
+    // aloud as a word: read, a slash between two words and a colon after one
+    // are a pause. The screen reader says a text that the box's name holds
+    // only once.
+    QString spoken = box.text();
+    const auto unicode = QRegularExpression::UseUnicodePropertiesOption;
+    spoken.replace(QRegularExpression(QStringLiteral("(?<=\\w)/(?=\\w)"), unicode), QStringLiteral(", "));
+    spoken.replace(QRegularExpression(QStringLiteral("(?<=\\w):(?=\\s)"), unicode), QStringLiteral(","));
+    box.setAccessibleName(QStringLiteral("Информация. ") + spoken);
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+        label->setAccessibleName(spoken);
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);

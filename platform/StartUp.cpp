@@ -63,12 +63,13 @@ void OnExitDuringStart()
 // its cause.
 void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    switch (MeaningOf(message, !DisplayWatch::XServerGone())) {
+    switch (MeaningOf(message, !DisplayWatch::XServerGone(), context.category)) {
     case QtMessageMeaning::DisplayLost: Fatal::EndWithDisplayLost();
     case QtMessageMeaning::OutOfMemory: Fatal::EndWithOutOfMemory();
     case QtMessageMeaning::ScreenReaderLate:
     case QtMessageMeaning::ScreenReaderMixUp: return;
     case QtMessageMeaning::NoEgl:
+    case QtMessageMeaning::ScreenReaderBridge:
         if (!ShowsQtMessages())
             return;
         break;
@@ -109,7 +110,7 @@ bool NamesLackOfMemory(const QString& text)
     return false;
 }
 
-QtMessageMeaning MeaningOf(const QString& message, bool displayAlive)
+QtMessageMeaning MeaningOf(const QString& message, bool displayAlive, const char* category)
 {
     if (!displayAlive)
         return QtMessageMeaning::DisplayLost;
@@ -130,6 +131,11 @@ QtMessageMeaning MeaningOf(const QString& message, bool displayAlive)
         return QtMessageMeaning::ScreenReaderMixUp;
     if (message.startsWith(QLatin1String("Failed to initialize EGL display")))
         return QtMessageMeaning::NoEgl;
+    // Under a screen reader the bridge tells of objects that went before the
+    // screen reader asked for them, and of events it does not pass on,
+    // hundreds of lines in a short game.
+    if (category && qstrcmp(category, "qt.accessibility.atspi") == 0)
+        return QtMessageMeaning::ScreenReaderBridge;
     return QtMessageMeaning::Ordinary;
 }
 

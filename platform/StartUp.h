@@ -37,12 +37,17 @@ enum class QtMessageMeaning {
            // the compositor ends while the window is made: the game draws
            // without it, and nothing is said unless Qt's messages are asked
            // for (a display that ended is told when Qt finds it gone)
+    ScreenReaderBridge, // the bridge's own bookkeeping (an object the screen
+                        // reader asked for that is gone, an event it does
+                        // not pass on): nothing is said unless Qt's messages
+                        // are asked for
 };
 
 // The meaning of one of Qt's messages; displayAlive says whether the display
 // is still there as far as the game can tell (its own connection to the X
-// server holds). Once the display has gone, whatever Qt says is about that.
-QtMessageMeaning MeaningOf(const QString& message, bool displayAlive);
+// server holds), and category is the message's logging category, if it has
+// one. Once the display has gone, whatever Qt says is about that.
+QtMessageMeaning MeaningOf(const QString& message, bool displayAlive, const char* category = nullptr);
 
 // Whether Qt's own messages go out as they come, as asked for.
 bool ShowsQtMessages();

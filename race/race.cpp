@@ -6,6 +6,7 @@
 
 #include "Money.h"
 #include "main/main.h"
+#include "spoken.h"
 
 #include <iterator>
 
@@ -45,7 +46,7 @@ constexpr int Halfway = StartLeft + (FinishLeft - StartLeft) / 2;
 void Run()
 {
     Randomize();
-    Form1->Announce("Побежали!", TControl::Urgency::InPassing);
+    SayStart();
     bool told = false;
     int leader = 0;
     do {
@@ -61,7 +62,7 @@ void Run()
         }
         leader = Form1->DeerMarker(leading)->Left();
         if (!told && leader >= Halfway && leader < FinishLeft) {
-            Form1->Announce("Впереди олень " + IntToStr(leading), TControl::Urgency::Aside);
+            SayLeader(leading);
             told = true;
         }
     } while (leader < FinishLeft);
@@ -90,58 +91,18 @@ void Rank()
     }
 }
 
-// What the race ended with for the player, in the numbers the window shows,
-// each sum with its sign in words: the chosen deer's place, the winnings, the
-// wallet, then the stake and the pot.
-String Result()
-{
-    String sentence;
-    for (int lane = 1; lane <= LaneCount; ++lane) {
-        const int place = StrToInt(Form1->PlaceLabel(lane)->Caption());
-        if (Form1->ChoiceButton(lane)->Checked() && place >= 1 && place <= LaneCount)
-            sentence = "Олень " + IntToStr(lane) + " пришёл " + PlaceWord(place) + ". ";
-    }
-    return sentence + "Выигрыш: " + SpokenSum(StrToInt(Form1->Label10->Caption())) + ". В кошельке: "
-        + SpokenSum(StrToInt(Form1->Label8->Caption())) + ". " + StakeAndPot();
-}
-
 } // namespace
-
-String SpokenSum(int sum)
-{
-    // A screen reader's voice may drop the sign "-", and a debt would sound
-    // like money in hand.
-    return sum < 0 ? "минус " + IntToStr(sum).substr(1) : IntToStr(sum);
-}
-
-String StakeAndPot()
-{
-    return "Ставка " + SpokenSum(Stake) + ", накону " + SpokenSum(StrToInt(Form1->Label9->Caption())) + ".";
-}
-
-const char* PlaceWord(int place)
-{
-    const char* const words[] = {"первым", "вторым", "третьим", "четвёртым", "пятым", "шестым", "седьмым"};
-    static_assert(std::size(words) == LaneCount);
-    return words[place - 1];
-}
 
 void RunRace()
 {
     TakeStake();
-    // What "Марш" tells a screen reader of the last race holds no longer.
-    Form1->Button3->SetAccessibleDescription("");
+    ForgetResult();
     Run();
     Rank();
     SettleBet();
     // "все" would stake a debt, so it is offered only while the wallet is 0 or more.
     Form1->RadioButton15->SetEnabled(StrToInt(Form1->Label8->Caption()) >= 0);
-    // Said at once by itself, and told again by "Марш" whenever it is asked;
-    // the lanes' group tells the whole standing.
-    const String result = Result();
-    Form1->Button3->SetAccessibleDescription(result);
-    Form1->DescribeStanding();
-    Form1->Announce(result, TControl::Urgency::AtOnce);
+    SayResult();
 }
 
 void ShowPlace(int lane, int place)
@@ -149,7 +110,7 @@ void ShowPlace(int lane, int place)
     if (lane < 1 || lane > LaneCount)
         return;
     Form1->PlaceLabel(lane)->SetCaption(IntToStr(place));
-    Form1->DescribeLane(lane);
+    DescribeLane(lane);
 }
 
 void SettleBet()
@@ -172,5 +133,5 @@ void SettleBet()
         Wallet = Money::Subtract(Wallet, Stake);
     Form1->Label10->SetCaption(IntToStr(Money::Subtract(Wallet, PreviousWallet)));
     Form1->Label8->SetCaption(IntToStr(Wallet));
-    Form1->DescribeStakes();
+    DescribeStakes();
 }

@@ -32,13 +32,6 @@ constexpr int Payout(int place)
     return place == 1 ? 4 : place == 2 ? 2 : place == 3 ? 1 : 0;
 }
 
-// How the result sentence says a place: "пришёл третьим". Place 1 … 7.
-const char* PlaceWord(int place);
-// How a screen reader is told a sum: the sign in words, "минус 100".
-String SpokenSum(int sum);
-// The last race's stake and pot, as a screen reader is told them.
-String StakeAndPot();
-
 extern int Wallet;
 extern int PreviousWallet;
 extern int Stake;

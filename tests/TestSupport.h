@@ -12,6 +12,7 @@
 #include "main/main.h"
 #include "platform/CommandQueue.h"
 #include "race/race.h"
+#include "race/spoken.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -5,9 +5,10 @@
 # SPDX-License-Identifier: MIT
 
 # The program's rooms: its files include one another in no circle, but for
-# the design's own, the window (main/main) and the race (race/race), which
-# reach each other's controls and routines (a file pair, X.h and X.cpp,
-# counts as one); no .cpp of the platform layer reaches 350 lines; and the
+# the design's own, the window (main/main) and the race's room (race/: the
+# race and the money, and the screen reader's words of them), which reach
+# each other's controls and routines (a file pair, X.h and X.cpp, counts as
+# one); no .cpp of the platform layer reaches 350 lines; and the
 # build file names every source and header.
 # Usage: tests/rooms.sh SOURCE_DIR
 set -u
@@ -46,7 +47,10 @@ for node in "${nodes[@]}"; do
     for other in $(reaches "$node"); do
         [[ "$node" < "$other" ]] || continue
         [[ " $(reaches "$other") " == *" $node "* ]] || continue
-        [ "$node $other" = "main/main race/race" ] && continue
+        # The window and the race room (the race's routines and the screen
+        # reader's words of it) reach each other's controls and routines
+        # through Form1, as the design has them.
+        case "$node $other" in "main/main race/"* | "race/"*" race/"*) continue ;; esac
         echo "FAIL: $node and $other include each other, by way of their includes"
         status=1
     done
@@ -61,5 +65,5 @@ for file in platform/*.cpp; do
     lines=$(wc -l <"$file")
     [ "$lines" -lt 350 ] || { echo "FAIL: $file has $lines lines, 350 or more: give one of its jobs a file of its own"; status=1; }
 done
-[ $status -eq 0 ] && echo "PASS: ${#nodes[@]} file pairs, no circle but main/main and race/race, every platform/*.cpp under 350 lines, every file in the build file"
+[ $status -eq 0 ] && echo "PASS: ${#nodes[@]} file pairs, no circle but main/main and race/, every platform/*.cpp under 350 lines, every file in the build file"
 exit $status

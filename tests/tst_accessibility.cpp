@@ -58,8 +58,20 @@ struct Ear {
             current->types.append(event->type());
             current->objects.append(event->object());
             QAccessibleInterface* iface = event->accessibleInterface();
-            if (event->type() == QAccessible::ObjectShow && iface && iface->role() == QAccessible::Notification)
-                current->said.append(iface->text(QAccessible::Name));
+            // A notification is said by its showing labels, which is what a
+            // braille display shows of it, and has no name that would say
+            // them again.
+            if (event->type() == QAccessible::ObjectShow && iface && iface->role() == QAccessible::Notification) {
+                QString words;
+                for (int i = 0; i < iface->childCount(); ++i) {
+                    QAccessibleInterface* label = iface->child(i);
+                    if (label->role() == QAccessible::StaticText && !label->state().invisible)
+                        words += label->text(QAccessible::Name);
+                }
+                current->said.append(iface->text(QAccessible::Name).isEmpty()
+                                         ? words
+                                         : QStringLiteral("named ") + iface->text(QAccessible::Name));
+            }
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
             if (event->type() == QAccessible::Announcement)
                 current->said.append(static_cast<QAccessibleAnnouncementEvent*>(event)->message());
@@ -132,7 +144,7 @@ private slots:
         row("Button2", QAccessible::Button, QStringLiteral("На старт, внимание"));
         row("Button3", QAccessible::Button, QStringLiteral("Марш"));
         row("RadioButton1", QAccessible::RadioButton, QStringLiteral("1"), QStringLiteral("выбрать оленя"));
-        row("Panel4", QAccessible::Grouping, QStringLiteral("Сделай ставку. В кошельке: 5000"));
+        row("Panel4", QAccessible::Grouping, QStringLiteral("Сделай ставку. В кошельке 5000"));
         row("RadioButton15", QAccessible::RadioButton, QStringLiteral("все"));
         row("StaticText2", QAccessible::StaticText, QStringLiteral("олень"), QStringLiteral("олень на дорожке 1"));
         row("StaticText8", QAccessible::StaticText, QStringLiteral("олень"), QStringLiteral("олень на дорожке 7"));
@@ -141,8 +153,11 @@ private slots:
         row("Label8", QAccessible::StaticText, QStringLiteral("5000"), QStringLiteral("в кошельке"));
         row("Label9", QAccessible::StaticText, {}, QStringLiteral("накону"));
         row("Label10", QAccessible::StaticText, QStringLiteral("       "), QStringLiteral("выигрыш"));
-        row("StaticText9", QAccessible::StaticText, QStringLiteral("В кошельке:"));
-        row("StaticText15", QAccessible::StaticText, QStringLiteral("другие места: -  ставка x 1"));
+        // Headings and rules read without a colon or sign that a voice
+        // would read aloud as a word.
+        row("StaticText9", QAccessible::StaticText, QStringLiteral("В кошельке"));
+        row("StaticText11", QAccessible::StaticText, QStringLiteral("первое место, плюс 4 ставки"));
+        row("StaticText15", QAccessible::StaticText, QStringLiteral("другие места, минус 1 ставка"));
     }
     void controlsReachScreenReadersWithRoleNameAndDescription()
     {
@@ -179,6 +194,15 @@ private slots:
                 QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("На старт, внимание"));
                 continue;
             }
+            // A heading or a payout rule is read without its colon, which a
+            // voice would read aloud: its words up to the colon, and no mark
+            // a voice reads as a word after them.
+            if (caption.contains(QLatin1Char(':'))) {
+                const QString name = iface->text(QAccessible::Name);
+                QVERIFY2(name.startsWith(caption.section(QLatin1Char(':'), 0, 0)), qPrintable(name));
+                QVERIFY2(!name.contains(QRegularExpression(QStringLiteral("[:/+x-]"))), qPrintable(name));
+                continue;
+            }
             if (!caption.isEmpty())
                 QCOMPARE(iface->text(QAccessible::Name), caption == QLatin1String("o<") ? QStringLiteral("олень")
                                                          : place                       ? QStringLiteral("место ") + caption
@@ -195,7 +219,7 @@ private slots:
         QTest::addColumn<bool>("raceScreen");
         // A place changes only on the race screen: the line-up shows it first.
         QTest::newRow("Label3") << QStringLiteral("Label3") << true;
-        for (const char* name : {"Label8", "Label9", "Label10", "StaticText16"}) {
+        for (const char* name : {"Label8", "Label9", "Label10", "StaticText10"}) {
             QTest::newRow(name) << QString::fromLatin1(name) << true;
             QTest::newRow(qPrintable(QStringLiteral("%1 hidden").arg(QLatin1String(name))))
                 << QString::fromLatin1(name) << false;
@@ -254,7 +278,7 @@ private slots:
         SetRandomSource([](int) { return MaxStep; });
         Ear ear;
         Press(Form1->SpeedButton1);
-        QCOMPARE(ear.said, QStringList{QStringLiteral("Беговая дорожка: олени на старте")});
+        QCOMPARE(ear.said, QStringList{QStringLiteral("Беговая дорожка, олени на старте")});
         Press(Form1->RadioButton1);
         Press(Form1->RadioButton9);
         ear.Forget();
@@ -267,7 +291,7 @@ private slots:
         if (QT_VERSION >= QT_VERSION_CHECK(6, 8, 0))
             race << QStringLiteral("Впереди олень 1");
         race += QStringList(LaneCount, QStringLiteral("placed"));
-        race << QStringLiteral("Олень 1 пришёл первым. Выигрыш: 400. В кошельке: 5400. Ставка 100, накону 700.");
+        race << QStringLiteral("Олень 1 пришёл первым. Выигрыш 400. В кошельке 5400. Ставка 100, накону 700.");
         QCOMPARE(ear.said, race);
         ear.Forget();
         Press(Form1->Button4);
@@ -306,7 +330,7 @@ private slots:
         if (QT_VERSION >= QT_VERSION_CHECK(6, 8, 0))
             race << QStringLiteral("Впереди олень 5");
         race += QStringList(LaneCount, QStringLiteral("placed"));
-        race << QStringLiteral("Олень 5 пришёл первым. Выигрыш: 400. В кошельке: 5400. Ставка 100, накону 700.");
+        race << QStringLiteral("Олень 5 пришёл первым. Выигрыш 400. В кошельке 5400. Ставка 100, накону 700.");
         QCOMPARE(ear.said, race);
     }
 
@@ -320,16 +344,21 @@ private slots:
         const auto description = [](const TControl* control) {
             return Accessible(control)->text(QAccessible::Description);
         };
+        // An option's name, which a braille display shows, is its lane and
+        // where its deer came; its description what it is for.
         const auto lanesSay = [&] {
             QStringList said;
-            for (int lane = 1; lane <= LaneCount; ++lane)
-                said << description(Form1->ChoiceButton(lane));
+            for (int lane = 1; lane <= LaneCount; ++lane) {
+                said << Accessible(Form1->ChoiceButton(lane))->text(QAccessible::Name);
+                if (description(Form1->ChoiceButton(lane)) != QStringLiteral("выбрать оленя"))
+                    said.last() += QStringLiteral(" (described as %1)").arg(description(Form1->ChoiceButton(lane)));
+            }
             return said;
         };
         const auto lanesChoose = [] {
             QStringList told;
             for (int lane = 1; lane <= LaneCount; ++lane)
-                told << QStringLiteral("выбрать оленя");
+                told << QString::number(lane);
             return told;
         };
         QCOMPARE(description(Form1->Button3), QString());
@@ -341,14 +370,14 @@ private slots:
         Press(Form1->Button3);
 
         // Every deer stepped 6: lane N came Nth; lane 2 won twice the stake.
-        const QString result = QStringLiteral("Олень 2 пришёл вторым. Выигрыш: 200. В кошельке: 5200. Ставка 100, накону 700.");
+        const QString result = QStringLiteral("Олень 2 пришёл вторым. Выигрыш 200. В кошельке 5200. Ставка 100, накону 700.");
         QCOMPARE(description(Form1->Button3), result);
         const QStringList words = {"первым", "вторым", "третьим", "четвёртым", "пятым", "шестым", "седьмым"};
         QStringList placed = lanesChoose();
         for (int lane = 1; lane <= LaneCount; ++lane)
             placed[lane - 1] += QStringLiteral(", пришёл ") + words[lane - 1];
         QCOMPARE(lanesSay(), placed);
-        QCOMPARE(Accessible(Form1->Panel4)->text(QAccessible::Name), QStringLiteral("Сделай ставку. В кошельке: 5200"));
+        QCOMPARE(Accessible(Form1->Panel4)->text(QAccessible::Name), QStringLiteral("Сделай ставку. В кошельке 5200"));
 
         Press(Form1->Button2);
         QCOMPARE(lanesSay(), lanesChoose());
@@ -363,8 +392,100 @@ private slots:
         Press(Form1->Button3);
         QCOMPARE(duringRace, QString());
         QCOMPARE(description(Form1->Button3),
-                 QStringLiteral("Олень 2 пришёл вторым. Выигрыш: 200. В кошельке: 5400. Ставка 100, накону 700."));
-        QCOMPARE(Accessible(Form1->Panel4)->text(QAccessible::Name), QStringLiteral("Сделай ставку. В кошельке: 5400"));
+                 QStringLiteral("Олень 2 пришёл вторым. Выигрыш 200. В кошельке 5400. Ставка 100, накону 700."));
+        QCOMPARE(Accessible(Form1->Panel4)->text(QAccessible::Name), QStringLiteral("Сделай ставку. В кошельке 5400"));
+    }
+
+    // "Марш" tells the last result while the focus stays on it after the
+    // race, where "where am I" asks for it; once the focus has left it, for
+    // another control or a message, coming back to it does not say it all
+    // again. The window's greeting is told over the start screen only.
+    void resultIsToldOnceOnGo()
+    {
+        QVERIFY(ShowAndActivate());
+        const auto description = [](const TControl* control) {
+            return Accessible(control)->text(QAccessible::Description);
+        };
+        QCOMPARE(description(Form1), QStringLiteral("С Новым 2000 годом!"));
+        Press(Form1->SpeedButton1);
+        QCOMPARE(description(Form1), QString());
+        // A screen reader speaks the focused control's changed description:
+        // lining up a lined-up track changes none.
+        {
+            Ear ear;
+            Press(Form1->Button2);
+            QVERIFY(!ear.types.contains(QAccessible::DescriptionChanged));
+        }
+        Press(Form1->RadioButton1);
+        Press(Form1->RadioButton9);
+        Form1->Button3->Widget()->setFocus();
+        SetRandomSource([](int) { return MaxStep; });
+        Press(Form1->Button3);
+        QCOMPARE(description(Form1->Button3),
+                 QStringLiteral("Олень 1 пришёл первым. Выигрыш 400. В кошельке 5400. Ставка 100, накону 700."));
+        Form1->Button4->Widget()->setFocus();
+        QCOMPARE(description(Form1->Button3), QString());
+
+        Form1->Button3->Widget()->setFocus();
+        Form1->SpeedButton1Click(Form1->SpeedButton1);
+        Press(Form1->Button3);
+        QVERIFY(!description(Form1->Button3).isEmpty());
+        AnswerMessages([] { Form1->Button3Click(Form1->Button3); });
+        QCOMPARE(description(Form1->Button3), QString());
+        Press(Form1->Button4);
+        QCOMPARE(description(Form1), QStringLiteral("С Новым 2000 годом!"));
+    }
+
+    // A message names its alert with its text, which is what a braille
+    // display shows of an alert, and a screen reader reads the slash between
+    // two words, or a colon after one, as a pause; the text on the screen
+    // stays as it is.
+    void refusalIsNamedWithItsReason_data()
+    {
+        QTest::addColumn<bool>("about");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("read");
+        QTest::newRow("refusal") << false << "Верните оленей на старт. Настарт/Внимание"
+                                 << "Верните оленей на старт. Настарт, Внимание";
+        QString about = QString::fromUtf8(AboutText);
+        QString aboutRead = about;
+        aboutRead.replace(QStringLiteral("пишите:"), QStringLiteral("пишите,"));
+        QTest::newRow("about") << true << about << aboutRead;
+    }
+    void refusalIsNamedWithItsReason()
+    {
+        QFETCH(bool, about);
+        QFETCH(QString, text);
+        QFETCH(QString, read);
+        QVERIFY(ShowAndActivate());
+        if (!about) {
+            Press(Form1->SpeedButton1);
+            Form1->StaticText2->SetLeft(StartLeft + 1);
+        }
+        QString name;
+        QString labelName;
+        QTimer look;
+        look.setInterval(10);
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box && box->isVisible() && name.isEmpty()) {
+                name = QAccessible::queryAccessibleInterface(box)->text(QAccessible::Name);
+                if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+                    labelName = QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name);
+            }
+        });
+        look.start();
+        const QList<SeenMessage> seen = AnswerMessages([about] {
+            if (about)
+                Form1->SpeedButton2Click(Form1->SpeedButton2);
+            else
+                Form1->Button3Click(Form1->Button3);
+        });
+        look.stop();
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen[0].text, text);
+        QCOMPARE(name, QStringLiteral("Информация. ") + read);
+        QCOMPARE(labelName, read);
     }
 
     // A screen reader's toggle or press that comes while the deer run waits

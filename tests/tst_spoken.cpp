@@ -82,16 +82,16 @@ private slots:
         QTest::addColumn<int>("wallet");
         QTest::addColumn<QString>("result");
         QTest::newRow("a win") << 1 << 1 << 5000
-                               << "Олень 1 пришёл первым. Выигрыш: 400. В кошельке: 5400. Ставка 100, накону 700.";
+                               << "Олень 1 пришёл первым. Выигрыш 400. В кошельке 5400. Ставка 100, накону 700.";
         QTest::newRow("a loss") << 5 << 1 << 5000
-                                << "Олень 5 пришёл пятым. Выигрыш: минус 100. В кошельке: 4900. Ставка 100, накону 700.";
+                                << "Олень 5 пришёл пятым. Выигрыш минус 100. В кошельке 4900. Ставка 100, накону 700.";
         QTest::newRow("a loss into debt")
             << 7 << 6 << 5000
-            << "Олень 7 пришёл седьмым. Выигрыш: минус 10000. В кошельке: минус 5000. Ставка 10000, накону 70000.";
+            << "Олень 7 пришёл седьмым. Выигрыш минус 10000. В кошельке минус 5000. Ставка 10000, накону 70000.";
         QTest::newRow("a win in debt") << 3 << 2 << -9200
-                                       << "Олень 3 пришёл третьим. Выигрыш: 500. В кошельке: минус 8700. Ставка 500, накону 3500.";
+                                       << "Олень 3 пришёл третьим. Выигрыш 500. В кошельке минус 8700. Ставка 500, накону 3500.";
         QTest::newRow("stake 0") << 4 << 0 << 5000
-                                 << "Олень 4 пришёл четвёртым. Выигрыш: 0. В кошельке: 5000. Ставка 0, накону 0.";
+                                 << "Олень 4 пришёл четвёртым. Выигрыш 0. В кошельке 5000. Ставка 0, накону 0.";
     }
     void raceIsToldInOrderWithSignsInWords()
     {
@@ -138,7 +138,7 @@ private slots:
     }
 
     // After a race the lanes' group tells the whole standing, the lanes in
-    // the order their deer came, with the stake and the pot; the chosen deer
+    // the order their deer came; the chosen deer
     // stays chosen. Each place label says it is a place. The stake group
     // tells the wallet with its sign. A line-up leaves no standing told.
     void standingIsToldWithoutChangingTheChoice()
@@ -151,20 +151,22 @@ private slots:
 
         RunRace();
 
-        QCOMPARE(Name(Form1->Panel1), QStringLiteral("Выбери оленя. Пришли: 7, 6, 5, 4, 3, 2, 1. Ставка 10000, накону 70000."));
+        QCOMPARE(Name(Form1->Panel1), QStringLiteral("Выбери оленя. Пришли 7, 6, 5, 4, 3, 2, 1"));
         QVERIFY(Form1->ChoiceButton(3)->Checked());
         for (int lane = 1; lane <= LaneCount; ++lane) {
             QCOMPARE(Name(Form1->PlaceLabel(lane)), QStringLiteral("место %1").arg(LaneCount + 1 - lane));
-            // The option's own text is its number; its description does not say it again.
-            QVERIFY(!Description(Form1->ChoiceButton(lane)).contains(QString::number(lane)));
+            // The option's name is its number and where its deer came,
+            // which a braille display shows; the description what it is for.
+            QCOMPARE(Name(Form1->ChoiceButton(lane)), QStringLiteral("%1, пришёл %2").arg(lane).arg(
+                QString::fromUtf8(PlaceWord(LaneCount + 1 - lane))));
+            QCOMPARE(Description(Form1->ChoiceButton(lane)), QStringLiteral("выбрать оленя"));
         }
-        QCOMPARE(Description(Form1->ChoiceButton(3)), QStringLiteral("выбрать оленя, пришёл пятым"));
-        QCOMPARE(Name(Form1->Panel4), QStringLiteral("Сделай ставку. В кошельке: минус 5000"));
+        QCOMPARE(Name(Form1->Panel4), QStringLiteral("Сделай ставку. В кошельке минус 5000"));
 
         Form1->Button2Click(Form1->Button2);
         QCOMPARE(Name(Form1->Panel1), QStringLiteral("Выбери оленя"));
         QCOMPARE(Name(Form1->PlaceLabel(1)), QStringLiteral("место 0"));
-        QCOMPARE(Description(Form1->ChoiceButton(3)), QStringLiteral("выбрать оленя"));
+        QCOMPARE(Name(Form1->ChoiceButton(3)), QStringLiteral("3"));
     }
 
     // How a sum is said: the sign in words, the digits as the window shows them.

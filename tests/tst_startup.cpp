@@ -80,6 +80,34 @@ private slots:
         QFETCH(QtMessageMeaning, meaning);
         QCOMPARE(StartUp::MeaningOf(message, displayAlive), meaning);
     }
+
+    // The bridge to the screen reader speaks of its own bookkeeping in its
+    // logging category: kept back. The same words in no category, and any
+    // other category, go out; a lost display is still a lost display.
+    void meaningOfTheScreenReaderBridge_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QByteArray>("category");
+        QTest::addColumn<bool>("displayAlive");
+        QTest::addColumn<QtMessageMeaning>("meaning");
+        const QString gone = QStringLiteral("Could not find accessible on path: \"/org/a11y/atspi/accessible/2147483695\"");
+        const QString subscription = QStringLiteral("Subscription string not handled: \"Window:Destroy:\"");
+        const QByteArray bridge = "qt.accessibility.atspi";
+        const auto quiet = QtMessageMeaning::ScreenReaderBridge;
+        QTest::newRow("gone object") << gone << bridge << true << quiet;
+        QTest::newRow("subscription") << subscription << bridge << true << quiet;
+        QTest::newRow("no category") << gone << QByteArray() << true << QtMessageMeaning::Ordinary;
+        QTest::newRow("another category") << gone << QByteArray("qt.qpa.xcb") << true << QtMessageMeaning::Ordinary;
+        QTest::newRow("display gone") << gone << bridge << false << QtMessageMeaning::DisplayLost;
+    }
+    void meaningOfTheScreenReaderBridge()
+    {
+        QFETCH(QString, message);
+        QFETCH(QByteArray, category);
+        QFETCH(bool, displayAlive);
+        QFETCH(QtMessageMeaning, meaning);
+        QCOMPARE(StartUp::MeaningOf(message, displayAlive, category.isNull() ? nullptr : category.constData()), meaning);
+    }
 };
 
 QTEST_GUILESS_MAIN(StartUpTest)

@@ -58,6 +58,15 @@ LanguageDefaultModule "ru" "textfile"
 LanguageDefaultModule "en" "textfile"
 AudioOutputMethod "alsa"
 AudioALSADevice "null"
+# Debian's own settings read symbols aloud as words ("двоеточие"), by
+# Orca's punctuation level: the game is heard as a player hears it there.
+SymbolsPreproc "char"
+SymbolsPreprocFile "gender-neutral.dic"
+SymbolsPreprocFile "font-variants.dic"
+SymbolsPreprocFile "symbols.dic"
+SymbolsPreprocFile "emojis.dic"
+SymbolsPreprocFile "orca.dic"
+SymbolsPreprocFile "orca-chars.dic"
 CONF
 # The module writes what it is given as UTF-8 for each language it knows and
 # as Latin-1 for any other, every Cyrillic letter a "?". Orca 48 asks for the
@@ -158,9 +167,10 @@ step_hears() {
     fi
 }
 
-orca_args=()
-[ -n "$keep" ] && orca_args=(--debug-file "$work/orca-debug.out")
-orca "${orca_args[@]}" >"$work/orca.out" 2>&1 &
+# Orca's debug log has each line it shows on a braille display ("BRAILLE
+# LINE:"), with or without a display.
+debug_log=$work/orca-debug.out
+orca --debug-file "$debug_log" >"$work/orca.out" 2>&1 &
 started+=("$!")
 orca_pid=$!
 # Orca greets with its own words once it runs and speaks.
@@ -203,7 +213,7 @@ quiet
 step_hears "Tab, Tab reaches the lower picture, read as \"Бега\"" "Бега (push )?button" 10 Tab Tab
 quiet
 step_hears "\"Бега\" opens the race screen: Orca says so, and the first lane's option says what it chooses" \
-    "Беговая дорожка: олени на старте.*|Выбери оленя panel.* 1\\.? .*выбрать оленя" 10 space
+    "Беговая дорожка, олени на старте.*|Выбери оленя panel.* 1\\.? .*выбрать оленя" 10 space
 if grep -q "Беговая дорожка" <<<"$said" && grep -Eq "Выбери оленя panel.* 1\\.? .*выбрать оленя" <<<"$said"; then
     pass "both the screen change and the lane's deer are spoken"
 else
@@ -216,7 +226,7 @@ quiet
 step_hears "Space chooses lane 1" "selected" 10 space
 quiet
 step_hears "Tab into the stakes: the group \"Сделай ставку\" with the wallet, then the option" \
-    "Сделай ставку\\. В кошельке: 5000 panel.* 0\\.? .*selected radio button" 15 Tab Tab Tab Tab
+    "Сделай ставку\\. В кошельке 5000 panel.* 0\\.? .*selected radio button" 15 Tab Tab Tab Tab
 quiet
 step_hears "Down chooses the stake 100" "100\\.? .*selected radio button" 10 Down
 quiet
@@ -252,7 +262,7 @@ off=$(heard_at "$went" "Побежали")
 leads=$(heard_at "$went" "Впереди олень [1-7]")
 answered=$(heard_at "$asked" "Марш (push )?button")
 # Orca's review reads the line of "Марш", with the payout rule beside it.
-line=$(heard_at "$reviewed" "ставка x 2 Марш")
+line=$(heard_at "$reviewed" "плюс 2 ставки Марш")
 check "the start is heard while the deer run, before the places show (said at ${off:-never}, places at ${shown:-never})" \
     eval '[ -n "$off" ] && [ -n "$shown" ] && before "$off" "$shown"'
 # The leader is an aside: said where announcements can put it behind the
@@ -263,7 +273,7 @@ check "\"where am I\" during the race is answered within 1 s, before the places 
     eval '[ -n "$answered" ] && within "$asked" "$answered" 1 && [ -n "$shown" ] && before "$answered" "$shown"'
 check "the review key during the race is answered while the deer run (pressed at $reviewed, line read at ${line:-never})" \
     eval '[ -n "$line" ] && [ -n "$shown" ] && before "$line" "$shown"'
-result_re="Олень 1 пришёл (первым|вторым|третьим|четвёртым|пятым|шестым|седьмым)\\. Выигрыш: ((минус )?[0-9]+)\\. В кошельке: ((минус )?[0-9]+)\\. Ставка 100, накону 700\\."
+result_re="Олень 1 пришёл (первым|вторым|третьим|четвёртым|пятым|шестым|седьмым)\\. Выигрыш ((минус )?[0-9]+)\\. В кошельке ((минус )?[0-9]+)\\. Ставка 100, накону 700\\."
 # A sum as said, back to a number: "минус 100" is -100.
 number() { sed 's/^минус /-/' <<<"$1"; }
 if hear 20 "$result_re"; then
@@ -282,7 +292,7 @@ if hear 20 "$result_re"; then
         grep -qx "wallet=$wallet winnings=$winnings" "$work/numbers.out"
     # A voice drops the hyphen-minus: a loss must say "минус".
     check "every sum is said with its sign in words, never a \"-\" (winnings $winnings)" \
-        eval '! grep -Eq -- "-[0-9]" <<<"$sentence" && { [ "$winnings" -ge 0 ] || grep -q "Выигрыш: минус" <<<"$sentence"; }'
+        eval '! grep -Eq -- "-[0-9]" <<<"$sentence" && { [ "$winnings" -ge 0 ] || grep -q "Выигрыш минус" <<<"$sentence"; }'
     # The race words never hold the result up.
     told=$(heard_at "$went" "Олень 1 пришёл")
     check "the result is heard within 0.5 s of the places showing (places at ${shown:-never}, result at ${told:-never})" \
@@ -296,14 +306,18 @@ quiet
 
 # The standing, a key away: "where am I" on "Марш" (where the review key left
 # the focus) tells the result again; the chosen deer's option tells its place.
+# The result is begun once, from the start of the race to here.
+asked_again=$(now)
+told_times=$(awk -v a="$went" -v b="$asked_again" '$1 >= a && $1 < b && /Олень 1 пришёл/' "$stamped" | wc -l)
+check "the result is said once after the race ($told_times times)" [ "$told_times" = 1 ]
 step_hears "after the race \"where am I\" on \"Марш\" tells the result with the wallet" \
-    "Марш (push )?button.* Олень 1 пришёл $place_word\\. Выигрыш: (минус )?[0-9]+\\. В кошельке: $spoken_wallet\\. Ставка 100, накону 700\\." 10 KP_Enter
+    "Марш (push )?button.* Олень 1 пришёл $place_word\\. Выигрыш (минус )?[0-9]+\\. В кошельке $spoken_wallet\\. Ставка 100, накону 700\\." 10 KP_Enter
 timeout 20 /usr/bin/python3 "$here/orca_probe.py" "$game_pid" focus >"$work/focus.out" 2>&1
 check "the review key pressed during the race left the focus on \"Марш\" (focus: $(cat "$work/focus.out"))" \
     grep -qx "Марш" "$work/focus.out"
 quiet
 step_hears "the lanes' group tells the whole standing, then the chosen deer's option where it came" \
-    "Выбери оленя\\. Пришли: [1-7], [1-7], [1-7], [1-7], [1-7], [1-7], [1-7]\\. Ставка 100, накону 700\\. panel.* 1\\.? .*выбрать оленя, пришёл $place_word" \
+    "Выбери оленя\\. Пришли [1-7], [1-7], [1-7], [1-7], [1-7], [1-7], [1-7] panel.* 1, пришёл $place_word\\.? .*выбрать оленя" \
     10 shift+Tab shift+Tab
 quiet
 # All seven places, a key away ("where am I" on the option), and the chosen
@@ -311,8 +325,8 @@ quiet
 lanes() { timeout 20 /usr/bin/python3 "$here/orca_probe.py" "$game_pid" lanes; }
 lanes_are() { [ "$(lanes)" = "$1" ]; }
 step_hears "\"where am I\" on the option tells all seven places in order" \
-    "Пришли: [1-7], [1-7], [1-7], [1-7], [1-7], [1-7], [1-7]" 10 KP_Enter
-order=$(grep -Eo "Пришли: [1-7](, [1-7]){6}" <<<"$said" | head -n 1)
+    "Пришли [1-7], [1-7], [1-7], [1-7], [1-7], [1-7], [1-7]" 10 KP_Enter
+order=$(grep -Eo "Пришли [1-7](, [1-7]){6}" <<<"$said" | head -n 1)
 check "the standing names each lane once ($order)" \
     eval '[ "$(grep -Eo "[1-7]" <<<"$order" | sort | tr -d "\n")" = 1234567 ]'
 check "hearing the standing left lane 1 chosen ($(lanes))" lanes_are "checked=1 focused=1"
@@ -345,6 +359,8 @@ check "Down on lane 7 goes round to lane 1 and chooses it ($(lanes))" lanes_are 
 quiet
 step_hears "Tab, Tab goes back to \"Марш\"" "Марш (push )?button" 10 Tab Tab
 quiet
+since_mark
+check "back on \"Марш\" Orca does not say the result all again: \"$said\"" eval '! grep -q "Олень 1 пришёл" <<<"$said"'
 
 # Flat review, line by line from the top: the wallet is there, no deer reads
 # "o<", and nothing of the covered start screen is read.
@@ -368,12 +384,16 @@ quiet
 
 # "Марш" again, for a refusal: an alert read whole.
 step_hears "\"Марш\" again without lining up: the refusal is read as an alert" \
-    "alert Информация.*Верните оленей на старт.*Настарт/Внимание" 15 space
+    "alert Информация.*Верните оленей на старт.*Настарт, Внимание" 15 space
+check "the refusal's reason is said once" eval '[ "$(grep -o "Верните оленей" <<<"$said" | wc -l)" = 1 ]'
 quiet
 step_hears "Enter dismisses it and the focus is back on \"Марш\"" "Марш (push )?button" 10 Return
 quiet
+since_mark
+check "back on the race screen Orca reads neither the greeting nor the last result again: \"$said\"" \
+    eval '! grep -Eq "С Новым|Олень 1 пришёл" <<<"$said"'
 step_hears "\"Настарт/Внимание\" puts the deer back, and Orca says so" \
-    "На старт, внимание (push )?button.*Беговая дорожка: олени на старте" 15 shift+Tab space
+    "На старт, внимание (push )?button.*Беговая дорожка, олени на старте" 15 shift+Tab space
 quiet
 step_hears "\"Закрыть\" closes the race screen, and Orca says so; the focus goes on to \"Выход\"" \
     "Дорожка закрыта, начальный экран" 15 Tab Tab space
@@ -382,6 +402,31 @@ quiet
 mark
 key Return
 check "\"Выход\" ends the game" wait_for 15 eval '! game_alive'
+
+# What the game says is plain speech: no colon, slash or bracket read aloud as
+# a word, in flat review neither.
+marks=$(cat "$stamped" \
+    | grep -Eo "двоеточие|косая черта|точка с запятой|левая круглая|правая круглая|тире|дефис|colon|slash|paren|dash" | sort | uniq -c | tr -s ' \n' ' ')
+check "no mark of punctuation is read aloud as a word (${marks:-none})" [ -z "$marks" ]
+
+# Under a screen reader nothing of Qt's reaches the player's terminal.
+check "the game wrote nothing on stderr ($(wc -l <"$work/game.err") lines$(head -n 1 "$work/game.err" | sed 's/^/: /'))" \
+    eval '[ ! -s "$work/game.err" ]'
+
+# What a braille display showed: each of the game's sentences as its text,
+# never an empty line; the chosen deer's place beside its option; the
+# refusal's reason with its alert.
+braille=$work/braille.txt
+sed -n "s/^.* - BRAILLE LINE:  '\(.*\)'\$/\1/p" "$debug_log" >"$braille"
+echo "braille lines shown ($(wc -l <"$braille")), the game's:"
+grep -E "Беговая|Побежали|Олень 1 пришёл|пришёл|Верните|Дорожка закрыта|Марш" "$braille" | uniq | sed 's/^/    | /'
+check "no empty braille line" eval '! grep -qx "" "$braille"'
+check "the line-up shows on the braille display" grep -q "^Беговая дорожка, олени на старте\$" "$braille"
+check "the result shows on the braille display" grep -Eq "^$result_re\$" "$braille"
+check "the chosen deer's place shows beside its option on the braille display" \
+    grep -Eq "(^| )1, пришёл $place_word " "$braille"
+check "the refusal's reason shows with its alert on the braille display" \
+    grep -Eq "Информация\. Верните оленей на старт\. Настарт, Внимание" "$braille"
 
 echo "$failures check(s) failed"
 [ "$failures" -eq 0 ]

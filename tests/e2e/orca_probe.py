@@ -101,7 +101,8 @@ def lanes():
     options = {}
     for node in game_nodes():
         if node.getRole() == pyatspi.ROLE_RADIO_BUTTON and node.description.startswith("выбрать оленя"):
-            options[int(node.name)] = node.getState()
+            # The name is the lane's number, and after a race where its deer came.
+            options[int(node.name.split(",")[0])] = node.getState()
     checked = [lane for lane, state in options.items() if state.contains(pyatspi.STATE_CHECKED)]
     focused = [lane for lane, state in options.items() if state.contains(pyatspi.STATE_FOCUSED)]
     print("checked=%d focused=%d" % (checked[0] if checked else 0, focused[0] if focused else 0))

@@ -38,8 +38,9 @@ from game_on_bus import application, nodes
 PID = int(sys.argv[1]) if len(sys.argv) > 1 and sys.argv[1].isdigit() else 0
 LANES = [str(lane) for lane in range(1, 8)]
 # The game's table of winnings reads "первое место: + ставка x 4" … "другие
-# места: -  ставка x 1"; the places it names by word.
-PAYOUT_LINE = re.compile(r"^(\S+) мест[оа]: *([+-]) *ставка x *(\d+)$")
+# места: -  ставка x 1", and a screen reader "первое место, плюс 4 ставки" …
+# "другие места, минус 1 ставка"; the places it names by word.
+PAYOUT_LINE = re.compile(r"^(\S+) мест[оа], (плюс|минус) (\d+) ставк[аи]$")
 PLACE_WORDS = {"первое": 1, "второе": 2, "третье": 3}
 
 
@@ -70,6 +71,10 @@ def find(all_nodes, role=None, name=None, description=None):
     return None
 
 
+def lane_of(node):
+    return (node.name or "").split(",")[0]
+
+
 def number(text):
     text = text.strip()
     return int(text) if text.lstrip("-").isdigit() else None
@@ -84,7 +89,7 @@ def payout_table(all_nodes):
         if match is None:
             continue
         word, sign, times = match.groups()
-        times = int(times) * (1 if sign == "+" else -1)
+        times = int(times) * (1 if sign == "плюс" else -1)
         if word in PLACE_WORDS:
             named[PLACE_WORDS[word]] = times
         else:
@@ -105,11 +110,13 @@ def read():
     for key, description in (("wallet", "в кошельке"), ("pot", "накону"), ("winnings", "выигрыш")):
         label = find(all_nodes, description=description)
         seen[key] = label.name if label else None
-    track = find(all_nodes, pyatspi.ROLE_RADIO_BUTTON, name="1")
+    # A lane's option is named by its number, and after a race where its
+    # deer came: "3, пришёл первым".
+    track = next((n for n in all_nodes if n.getRole() == pyatspi.ROLE_RADIO_BUTTON and lane_of(n) == "1"), None)
     seen["race_screen"] = "yes" if track is not None and showing(track) else "no"
     checked = [n for n in all_nodes if n.getRole() == pyatspi.ROLE_RADIO_BUTTON and pyatspi.STATE_CHECKED in states(n)]
-    seen["lane"] = next((n.name for n in checked if n.name in LANES), "")
-    seen["stake"] = next((n.name for n in checked if n.name not in LANES), "")
+    seen["lane"] = next((lane_of(n) for n in checked if lane_of(n) in LANES), "")
+    seen["stake"] = next((n.name for n in checked if lane_of(n) not in LANES), "")
     table = payout_table(all_nodes)
     for place in range(1, 8):
         seen["times%d" % place] = table.get(place)
@@ -226,7 +233,7 @@ def keyboard():
 
     def message():
         for node in tree():
-            if node.getRole() in (pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG) and node.name == "Информация":
+            if node.getRole() in (pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG) and node.name.startswith("Информация"):
                 return node
         return None
 
