@@ -8,10 +8,12 @@
 #include "Classic.h"
 
 #include "Fonts.h"
+#include "resources/INFORMATION.xpm"
 
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHash>
+#include <QIcon>
 #include <QPainter>
 #include <QPainterPath>
 #include <QProxyStyle>
@@ -138,6 +140,15 @@ public:
         const bool enabled = option->state & State_Enabled;
         PaintRadioMark(*painter, option->rect, option->state & State_On, pressed || !enabled,
                        option->palette.color(QPalette::Text));
+    }
+
+    // The old desktop's information sign (resources/make_information.py),
+    // which the message box asks for; Qt's own differs from version to version.
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (icon != SP_MessageBoxInformation)
+            return QProxyStyle::standardIcon(icon, option, widget);
+        return QIcon(QPixmap::fromImage(QImage(INFORMATION)));
     }
 
     void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
