@@ -2,15 +2,17 @@
 //
 // SPDX-License-Identifier: MIT
 
-// Qt's Windows style as the old desktop placed captions and drew options, and
-// the application set up with it.
+// Qt's Windows style as the old desktop placed captions and drew options and
+// gave its information sign, and the application set up with it.
 
 #include "Classic.h"
 
 #include "Fonts.h"
+#include "Information.xpm"
 
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QIcon>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleFactory>
@@ -85,6 +87,16 @@ public:
         const bool enabled = option->state & State_Enabled;
         PaintRadioMark(*painter, option->rect, option->state & State_On, pressed || !enabled,
                        option->palette.color(QPalette::Text));
+    }
+
+    // The old desktop's information sign (Information.xpm, drawn by
+    // resources/make_information.py), which the message box asks for; Qt's
+    // own differs from version to version.
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (icon != SP_MessageBoxInformation)
+            return QProxyStyle::standardIcon(icon, option, widget);
+        return QIcon(QPixmap::fromImage(QImage(INFORMATION)));
     }
 
     void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,

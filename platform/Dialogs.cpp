@@ -6,16 +6,56 @@
 
 #include "Dialogs.h"
 
+#include "Classic.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace {
+
+// A text broken into lines as the old desktop broke a message: word by word,
+// a line taking the next word while it fits the room in the font's own
+// advances (a word wider than the room stands on a line of its own), the
+// spaces where a line breaks dropped, and a line break kept. Qt's label lays
+// out wrapped text its own way, measuring its lines a pixel wider on Qt 6.8
+// than on 6.4 and setting them the font's rounded height apart, which Qt 6.8
+// makes a pixel less; the lines here are drawn a classic line apart.
+QStringList WrappedLines(const QString& text, const QFontMetrics& metrics, int room)
+{
+    QStringList lines;
+    for (const QString& paragraph : text.split(u'\n')) {
+        QString line;
+        qsizetype at = 0;
+        while (at < paragraph.size()) {
+            const qsizetype spaceStart = at;
+            while (at < paragraph.size() && paragraph[at] == u' ')
+                ++at;
+            const qsizetype wordStart = at;
+            while (at < paragraph.size() && paragraph[at] != u' ')
+                ++at;
+            if (wordStart == at)
+                break;
+            const QString longer = line + paragraph.mid(spaceStart, at - spaceStart);
+            if (line.isEmpty() || metrics.horizontalAdvance(longer) <= room) {
+                line = longer;
+            } else {
+                lines << line;
+                line = paragraph.mid(wordStart, at - wordStart);
+            }
+        }
+        lines << line;
+    }
+    return lines;
+}
 
 // Qt's message box, which screen readers announce as an alert, placed so that
 // its whole frame stands in the middle of the screen. Its text is wrapped at
@@ -61,31 +101,51 @@ protected:
 
 private:
     // The text on one line if it fits in half the screen's width, else
-    // word-wrapped to that width; the box as small as the text then lets it be.
+    // word-wrapped to that width (WrappedLines); the box as small as the text
+    // then lets it be.
     void FitText()
     {
-        auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-        if (!label || !layout())
+        m_label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (!m_label || !layout())
             return;
-        // The classic look centres a caption on one line's height
-        // (Classic.cpp), which would move a text of several lines down by half
-        // of the rest and cut its last line; at the top, the lines stand where
-        // Qt measured them.
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        const int room = QGuiApplication::primaryScreen()->geometry().width() / 2;
-        const QFontMetrics metrics(label->font());
-        const QRect wrapped = metrics.boundingRect(QRect(0, 0, room, QWIDGETSIZE_MAX / 2), Qt::TextWordWrap, text());
-        label->setWordWrap(wrapped.height() > metrics.lineSpacing());
-        label->setFixedWidth(wrapped.width());
+        const QFontMetrics metrics(m_label->font());
+        m_lines = WrappedLines(text(), metrics, QGuiApplication::primaryScreen()->geometry().width() / 2);
+        int widest = 0;
+        for (const QString& line : std::as_const(m_lines))
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+        // The label keeps Qt's text for screen readers; the lines are drawn
+        // by this box (eventFilter).
+        m_label->setWordWrap(false);
+        const QMargins margins = m_label->contentsMargins();
+        m_label->setFixedSize(margins.left() + widest + margins.right(),
+                              margins.top() + int(m_lines.size()) * Classic::TextHeight(m_label->font())
+                                  + margins.bottom());
+        m_label->installEventFilter(this);
         setMinimumSize(0, 0);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         layout()->activate();
-        const int width = layout()->totalMinimumSize().width();
-        const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width)
-                                                         : layout()->totalMinimumSize().height();
-        setFixedSize(width, height);
+        setFixedSize(layout()->totalMinimumSize());
     }
 
+    // The lines from the label's top, one classic line apart.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_label || event->type() != QEvent::Paint)
+            return QMessageBox::eventFilter(watched, event);
+        QPainter painter(m_label);
+        painter.setFont(m_label->font());
+        painter.setPen(m_label->palette().color(QPalette::WindowText));
+        const int height = Classic::TextHeight(m_label->font());
+        QRect line(m_label->contentsRect().topLeft(), QSize(m_label->contentsRect().width(), height));
+        for (const QString& text : std::as_const(m_lines)) {
+            painter.drawText(line, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+            line.translate(0, height);
+        }
+        return true;
+    }
+
+    QLabel* m_label = nullptr;
+    QStringList m_lines;
     bool m_fitted = false;
 };
 

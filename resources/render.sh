@@ -9,6 +9,7 @@
 #   lower.svg    -> lower.bmp    (650 x 107, 24-bit BMP)
 #   make_icon.py -> MAINICON.xpm (the 32 x 32 window icon) and the desktop
 #                   icons in icons/: 16 ... 256 px PNGs and the SVG
+#   make_information.py -> ../platform/Information.xpm (the information message's sign)
 # Needs python3, imagemagick (convert) and librsvg2-bin (rsvg-convert).
 #
 # The bottom-left pixel of each picture is its transparency key; it is
@@ -47,6 +48,8 @@ render_bmp lower.svg 650 107 lower.bmp \
 
 # The icon at every size, from its one design.
 python3 make_icon.py
+# The information message's sign.
+python3 make_information.py
 
 echo "upper.bmp key: $(convert upper.bmp -format '%[pixel:p{0,90}]' info:)"
 echo "lower.bmp key: $(convert lower.bmp -format '%[pixel:p{0,106}]' info:)"
