@@ -65,39 +65,55 @@ xcb_connection_t* QtsConnection()
     return native ? native->connection() : nullptr;
 }
 
-// The window's frame extents, if the window manager has set them; `answered`
-// tells whether the X server answered at all.
-QMargins ReadExtents(xcb_connection_t* x, xcb_window_t window, xcb_atom_t extents, bool* answered = nullptr)
+// The window's frame extents, if the window manager has set them, even to
+// no frame at all; `answered` tells whether the X server answered at all.
+std::optional<QMargins> ReadExtents(xcb_connection_t* x, xcb_window_t window, xcb_atom_t extents,
+                                    bool* answered = nullptr)
 {
     const Reply<xcb_get_property_reply_t> reply(
         xcb_get_property_reply(x, xcb_get_property(x, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr));
     if (answered)
         *answered = bool(reply);
     if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16)
-        return {};
+        return std::nullopt;
     const auto* side = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
     // left, right, top, bottom
     return QMargins(int(side[0]), int(side[2]), int(side[1]), int(side[3]));
 }
 
+// Whether a window manager runs on the screen: some client redirects the
+// mapping and configuring of the screen's top-level windows, which is what
+// makes a client the window manager, whatever else it says or not.
+bool WindowManagerRuns(xcb_connection_t* x, xcb_window_t root)
+{
+    const Reply<xcb_get_window_attributes_reply_t> reply(
+        xcb_get_window_attributes_reply(x, xcb_get_window_attributes(x, root), nullptr));
+    return !reply || (reply->all_event_masks & XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT);
+}
+
 } // namespace
 
-QMargins FrameToCome(QWidget* window)
+std::optional<QMargins> FrameToCome(QWidget* window)
 {
     xcb_connection_t* x = QtsConnection();
     if (!x)
-        return {};
+        return std::nullopt;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x)).data;
+    if (!screen)
+        return std::nullopt;
+    // With no window manager nothing frames the window.
+    if (!WindowManagerRuns(x, screen->root))
+        return QMargins();
     // Only a window manager that says it answers is asked; otherwise the
     // window is left to be made when it shows.
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x)).data;
     const auto supportedCookie = Intern(x, "_NET_SUPPORTED");
     const auto requestCookie = Intern(x, "_NET_REQUEST_FRAME_EXTENTS");
     const auto extentsCookie = Intern(x, "_NET_FRAME_EXTENTS");
     const xcb_atom_t supported = AtomOf(x, supportedCookie);
     const xcb_atom_t request = AtomOf(x, requestCookie);
     const xcb_atom_t extents = AtomOf(x, extentsCookie);
-    if (!screen || !supported || !request || !extents || !Lists(x, screen->root, supported, request))
-        return {};
+    if (!supported || !request || !extents || !Lists(x, screen->root, supported, request))
+        return std::nullopt;
     const auto id = xcb_window_t(window->winId());
 
     // The window manager answers by setting the window's frame extents, as it
@@ -117,18 +133,18 @@ QMargins FrameToCome(QWidget* window)
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
     for (;;) {
         bool answered = false;
-        const QMargins frame = ReadExtents(x, id, extents, &answered);
-        if (!frame.isNull() || !answered || std::chrono::steady_clock::now() >= deadline)
+        const std::optional<QMargins> frame = ReadExtents(x, id, extents, &answered);
+        if (frame || !answered || std::chrono::steady_clock::now() >= deadline)
             return frame;
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
 }
 
-QMargins FrameNow(QWidget* window)
+std::optional<QMargins> FrameNow(QWidget* window)
 {
     xcb_connection_t* x = QtsConnection();
     if (!x || !window->testAttribute(Qt::WA_WState_Created))
-        return {};
+        return std::nullopt;
     return ReadExtents(x, xcb_window_t(window->winId()), AtomOf(x, Intern(x, "_NET_FRAME_EXTENTS")));
 }
 
@@ -174,7 +190,7 @@ void SetText(xcb_connection_t* x, xcb_window_t window, xcb_atom_t property, xcb_
 void WatchFrame(QWidget* window, std::function<void()> told)
 {
     xcb_connection_t* x = QtsConnection();
-    if (!x || !window->testAttribute(Qt::WA_WState_Created))
+    if (!x)
         return;
     if (const xcb_atom_t extents = AtomOf(x, Intern(x, "_NET_FRAME_EXTENTS")))
         new FrameWatch(window, xcb_window_t(window->winId()), extents, std::move(told));

@@ -9,6 +9,7 @@
 
 #include "Form.h"
 #include "FrameExtents.h"
+#include "Placement.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -18,30 +19,45 @@
 
 #include <algorithm>
 
-namespace {
-
-// Where the top-left corner of a window's frame of the given outer size goes:
-// the frame centred on the screen, but kept within the area that panels leave
-// free, its top-left corner first, so that a window larger than that area
-// still shows its title bar and can be moved.
-QPoint CentredFrame(QSize outer)
+QPoint CentredFrame(const ScreenArea& screen, QSize outer)
 {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return {};
-    const QRect whole = screen->geometry();
-    const QRect room = screen->availableGeometry();
+    const QRect& whole = screen.whole;
+    const QRect& room = screen.room;
     const QPoint centred = whole.topLeft()
         + QPoint((whole.width() - outer.width()) / 2, (whole.height() - outer.height()) / 2);
     return {std::max(room.left(), std::min(centred.x(), room.right() + 1 - outer.width())),
             std::max(room.top(), std::min(centred.y(), room.bottom() + 1 - outer.height()))};
 }
 
-// The frame of the old desktop, taken to be the window's until the window
-// manager tells the real one.
-QMargins GuessedFrame()
+QPoint CentredInside(const ScreenArea& screen, QSize inside, QMargins frame)
 {
-    return QMargins(TForm::FrameWidth, TForm::CaptionHeight + TForm::FrameWidth, TForm::FrameWidth, TForm::FrameWidth);
+    return CentredFrame(screen, inside.grownBy(frame)) + QPoint(frame.left(), frame.top());
+}
+
+QMargins FrameToPlaceBy(const std::optional<QMargins>& told)
+{
+    // The frame of the old desktop, taken to be the window's until the window
+    // system tells the real one.
+    return told.value_or(
+        QMargins(TForm::FrameWidth, TForm::CaptionHeight + TForm::FrameWidth, TForm::FrameWidth, TForm::FrameWidth));
+}
+
+std::optional<QSize> SizeToPutBack(const SizeFacts& facts)
+{
+    if (!facts.fixedSize || !facts.shown || facts.now == facts.held)
+        return std::nullopt;
+    return facts.held;
+}
+
+namespace {
+
+// The primary screen, or an empty one where there is none.
+ScreenArea PrimaryScreen()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return {};
+    return {screen->geometry(), screen->availableGeometry()};
 }
 
 // How long the window manager has to carry out a resize that puts the window
@@ -97,16 +113,17 @@ void TForm::Place()
     // window, so that the window shows where it stays. One that cannot say
     // in time leaves the frame taken to be the old desktop's; PlaceInFrame
     // corrects the place once the real frame is known, whenever that is.
-    const QMargins frame = FrameToCome(window);
-    const QMargins known = frame.isNull() ? GuessedFrame() : frame;
-    QPoint at = CentredFrame(window->size().grownBy(known));
-    // A window not made yet is placed by its frame's corner; a made one
-    // (asking made it) by its inside, the frame going round it.
-    if (window->testAttribute(Qt::WA_WState_Created))
-        at += QPoint(known.left(), known.top());
-    window->move(at);
-    m_placing = frame.isNull();
+    const std::optional<QMargins> told = FrameToCome(window);
+    m_placing = !told;
     WatchFrame(window, [this] { PlaceInFrame(); });
+    const QMargins frame = FrameToPlaceBy(told);
+    // A window not made yet is placed by its frame's corner; a made one
+    // (asking and watching make it on X) by its inside, the frame going
+    // round it.
+    const QPoint at = window->testAttribute(Qt::WA_WState_Created)
+        ? CentredInside(PrimaryScreen(), window->size(), frame)
+        : CentredFrame(PrimaryScreen(), window->size().grownBy(frame));
+    window->move(at);
 }
 
 void TForm::PlaceInFrame()
@@ -114,19 +131,17 @@ void TForm::PlaceInFrame()
     if (!m_placing)
         return;
     QWidget* window = Widget();
-    // The frame as the window manager tells it, or else as Qt finds it from
-    // the windows round the game's.
-    QMargins frame = FrameNow(window);
-    if (frame.isNull()) {
-        const QWindow* handle = window->windowHandle();
-        frame = handle ? handle->frameMargins() : QMargins();
-    }
-    if (frame.isNull())
+    // The frame as the window manager tells it, even none; or else as Qt
+    // finds it from the windows round the game's, once there are such.
+    std::optional<QMargins> frame = FrameNow(window);
+    if (const QWindow* handle = window->windowHandle(); !frame && handle && !handle->frameMargins().isNull())
+        frame = handle->frameMargins();
+    if (!frame)
         return;
     m_placing = false;
     // The inside is placed, not the frame's corner, so that the place does
     // not depend on what Qt has learnt of the frame so far.
-    const QPoint inside = CentredFrame(window->size().grownBy(frame)) + QPoint(frame.left(), frame.top());
+    const QPoint inside = CentredInside(PrimaryScreen(), window->size(), *frame);
     if (window->geometry().topLeft() != inside)
         window->setGeometry(QRect(inside, window->size()));
 }
@@ -134,13 +149,16 @@ void TForm::PlaceInFrame()
 void TForm::HoldSize()
 {
     QWidget* window = Widget();
-    if (!m_setUp || m_sizeable || window->isMinimized() || !window->isVisible())
-        return;
-    const QSize held(m_heldWidth, m_heldHeight);
-    if (window->size() == held) {
-        m_refusedHolds = 0;
+    const SizeFacts facts{m_setUp && !m_sizeable, window->isVisible() && !window->isMinimized(), window->size(),
+                          QSize(m_heldWidth, m_heldHeight)};
+    const std::optional<QSize> back = SizeToPutBack(facts);
+    if (!back) {
+        // At its size again, shown: the window manager carried the resize out.
+        if (facts.fixedSize && facts.shown)
+            m_refusedHolds = 0;
         return;
     }
+    const QSize held = *back;
     window->resize(held);
     // A tiling window manager that has tiled the window keeps it at the
     // tile's size, whatever the window asks; handed to it anew, the window
@@ -159,8 +177,7 @@ void TForm::HoldSize()
         // Qt takes the window to be at its size already: the display is
         // asked all the same, and for the middle of the screen, where the
         // window stands once it is framed again.
-        const QMargins frame = GuessedFrame();
-        const QPoint inside = CentredFrame(held.grownBy(frame)) + QPoint(frame.left(), frame.top());
+        const QPoint inside = CentredInside(PrimaryScreen(), held, FrameToPlaceBy(FrameNow(window)));
         window->windowHandle()->setGeometry(QRect(inside, held));
         m_placing = true;
         window->show();

@@ -66,9 +66,35 @@ resized_back() {
     done
 }
 
+# The client area's top-left corner on the screen.
+origin() { X xwininfo -id "$win" | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 } END { print x, y }'; }
+steady() { local a; a=$(origin); sleep 0.3; [ "$(origin)" = "$a" ]; }
+# centred WHAT LEFT RIGHT TOP BOTTOM: once the window stands still, the frame
+# of the given breadths round its client area is in the middle of the screen
+# within a pixel: the space left free on its left and on its right differ by
+# at most a pixel, and so do those above and below it.
+centred() {
+    local what=$1 cx cy left top right bottom dx dy
+    if ! wait_for 10 steady; then
+        fail "$what: the window stands still"
+        return
+    fi
+    read -r cx cy <<<"$(origin)"
+    left=$((cx - $2))
+    top=$((cy - $4))
+    right=$((screen_w - (cx + client_w + $3)))
+    bottom=$((screen_h - (cy + client_h + $5)))
+    dx=$((left - right))
+    dy=$((top - bottom))
+    check "$what: centred within a pixel (left $left, right $right, top $top, bottom $bottom px free)" \
+        [ "${dx#-}" -le 1 -a "${dy#-}" -le 1 ]
+}
+
 # --- No window manager ------------------------------------------------------
 
 if start_x && start_game; then
+    # Nothing frames the window: the client area itself is in the middle.
+    centred "no window manager: the window" 0 0 0 0
     # Task bars and desktops match the window to its desktop entry by these.
     for property in _GTK_APPLICATION_ID _KDE_NET_WM_DESKTOP_FILE; do
         said=$(X xprop -id "$win" $property)
@@ -124,37 +150,36 @@ else
     fail "i3 did not start"
 fi
 
-# --- A window manager that tells the frame 200 ms late ------------------------
+# --- Window managers that tell the frame late, or tell no frame -------------
 
-frame=(7 5 31 4) # left right top bottom, unlike any frame the game could guess
-if start_x && { "$late_wm" 200 "${frame[@]}" & started+=("$!"); wait_for 20 wm_running; }; then
-    if start_game; then
-        frame_told() { X xprop -id "$win" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '= '; }
-        origin() { X xwininfo -id "$win" | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 } END { print x, y }'; }
-        steady() { local a; a=$(origin); sleep 0.3; [ "$(origin)" = "$a" ]; }
-        if wait_for 10 frame_told && wait_for 10 steady; then
-            read -r cx cy <<<"$(origin)"
-            # Where the frame is, left, top, right and bottom, and how far its
-            # left and top margins to the screen's edge differ from the right
-            # and bottom ones.
-            left=$((cx - frame[0]))
-            top=$((cy - frame[2]))
-            right=$((screen_w - (cx + client_w + frame[1])))
-            bottom=$((screen_h - (cy + client_h + frame[3])))
-            dx=$((left - right))
-            dy=$((top - bottom))
-            check "late frame: the frame is centred within a pixel (left $left, right $right, top $top, bottom $bottom px free)" \
-                [ "${dx#-}" -le 1 -a "${dy#-}" -le 1 ]
+# framed_by NAME DELAY_MS LEFT RIGHT TOP BOTTOM [unasked]: under late_frame_wm
+# telling that frame after that delay, the frame ends up in the middle.
+framed_by() {
+    local name=$1
+    shift
+    if start_x && { "$late_wm" "$@" & started+=("$!"); wait_for 20 wm_running; }; then
+        if start_game; then
+            frame_told() { X xprop -id "$win" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '= '; }
+            if wait_for 10 frame_told; then
+                centred "$name: the frame" "$2" "$3" "$4" "$5"
+            else
+                fail "$name: the window manager told the frame"
+            fi
+            stop_game
         else
-            fail "late frame: the window manager told the frame and the window stood still"
+            fail "$name: the window appears"
         fi
-        stop_game
     else
-        fail "late frame: the window appears"
+        fail "$name: the window manager did not start"
     fi
-else
-    fail "the late window manager did not start"
-fi
+}
+# A frame unlike any the game could guess, told 200 ms after it is asked.
+framed_by "late frame" 200 7 5 31 4
+# A frame of no breadth is a frame: told at once when asked, told late, and
+# told only once the window is mapped.
+framed_by "no frame told at once" 0 0 0 0 0
+framed_by "no frame told late" 200 0 0 0 0
+framed_by "no frame told after mapping" 200 0 0 0 0 unasked
 
 if [ $failures -ne 0 ]; then
     echo "$failures check(s) failed"
