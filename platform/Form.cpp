@@ -45,9 +45,8 @@ protected:
     // asks: the window manager may still offer it.
     void changeEvent(QEvent* event) override
     {
-        constexpr Qt::WindowStates growing = Qt::WindowMaximized | Qt::WindowFullScreen;
-        if (event->type() == QEvent::WindowStateChange && !m_owner->m_sizeable && (windowState() & growing))
-            setWindowState(windowState() & ~growing);
+        if (event->type() == QEvent::WindowStateChange)
+            m_owner->RefuseGrowing();
         QWidget::changeEvent(event);
     }
 
@@ -56,7 +55,7 @@ protected:
     void moveEvent(QMoveEvent* event) override
     {
         QWidget::moveEvent(event);
-        m_owner->PlaceInFrame();
+        m_owner->Moved();
     }
 
     // Another program, the window manager or a tiling layout may resize the

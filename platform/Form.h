@@ -76,6 +76,15 @@ private:
     void PlaceInFrame();
     // A window of fixed size that was resized, whoever asked, is put back.
     void HoldSize();
+    // The window moved: framed, moved by the player or by another client.
+    // Where it stands at its size, in its normal state, is where it goes
+    // back to after a refused growing state.
+    void Moved();
+    // A window of fixed size that was made to grow (maximized, full-screen),
+    // whoever asked, takes its normal state again, at its size, where it
+    // stood.
+    void RefuseGrowing();
+    void GoBack();
 
     TPosition m_position = poDesigned;
     int m_designLeft = 0;
@@ -91,6 +100,16 @@ private:
     int m_heldHeight = 0;
     // Resizes put back in a row without the window manager carrying them out.
     int m_refusedHolds = 0;
+    // Where the window's inside stood, at its size and in its normal state,
+    // and whether it has stood anywhere yet.
+    int m_stoodLeft = 0;
+    int m_stoodTop = 0;
+    bool m_hasStood = false;
+    // A growing state was refused a moment ago: the window goes back to where
+    // it stood whenever it is moved away (GoBack, a few times at most).
+    bool m_goingBack = false;
+    int m_goingBackSerial = 0;
+    int m_goingBackRequests = 0;
     TSystemMenu* m_systemMenu;
 };
 

@@ -64,6 +64,11 @@ ScreenArea PrimaryScreen()
 // back before the window is handed to it anew.
 constexpr int MillisecondsToCarryOut = 200;
 
+// How long after a refused growing state the window goes back to where it
+// stood, each time it is moved away, and how often at most.
+constexpr int MillisecondsToGoBack = 1000;
+constexpr int MostRequestsToGoBack = 5;
+
 } // namespace
 
 TMinMaxInfo TForm::SendGetMinMaxInfo()
@@ -114,16 +119,15 @@ void TForm::Place()
     // in time leaves the frame taken to be the old desktop's; PlaceInFrame
     // corrects the place once the real frame is known, whenever that is.
     const std::optional<QMargins> told = FrameToCome(window);
-    m_placing = !told;
-    WatchFrame(window, [this] { PlaceInFrame(); });
     const QMargins frame = FrameToPlaceBy(told);
     // A window not made yet is placed by its frame's corner; a made one
-    // (asking and watching make it on X) by its inside, the frame going
-    // round it.
+    // (asking made it) by its inside, the frame going round it.
     const QPoint at = window->testAttribute(Qt::WA_WState_Created)
         ? CentredInside(PrimaryScreen(), window->size(), frame)
         : CentredFrame(PrimaryScreen(), window->size().grownBy(frame));
     window->move(at);
+    m_placing = !told;
+    WatchFrame(window, [this] { PlaceInFrame(); });
 }
 
 void TForm::PlaceInFrame()
@@ -159,7 +163,10 @@ void TForm::HoldSize()
         return;
     }
     const QSize held = *back;
-    window->resize(held);
+    if (m_goingBack)
+        window->setGeometry(QRect(QPoint(m_stoodLeft, m_stoodTop), held));
+    else
+        window->resize(held);
     // A tiling window manager that has tiled the window keeps it at the
     // tile's size, whatever the window asks; handed to it anew, the window
     // floats again, as a window of fixed size does there. Once: a window
@@ -182,4 +189,54 @@ void TForm::HoldSize()
         m_placing = true;
         window->show();
     });
+}
+
+void TForm::Moved()
+{
+    PlaceInFrame();
+    QWidget* window = Widget();
+    if (m_placing || m_sizeable || !window->isVisible() || window->windowState() != Qt::WindowNoState
+        || window->size() != QSize(m_heldWidth, m_heldHeight))
+        return;
+    const QPoint at = window->geometry().topLeft();
+    if (m_goingBack) {
+        if (at != QPoint(m_stoodLeft, m_stoodTop))
+            GoBack();
+        return;
+    }
+    // The inside's place (a window's x and y are its frame's).
+    m_stoodLeft = at.x();
+    m_stoodTop = at.y();
+    m_hasStood = true;
+}
+
+void TForm::RefuseGrowing()
+{
+    constexpr Qt::WindowStates growing = Qt::WindowMaximized | Qt::WindowFullScreen;
+    QWidget* window = Widget();
+    if (m_sizeable || !m_setUp || !(window->windowState() & growing))
+        return;
+    window->setWindowState(window->windowState() & ~growing);
+    if (!m_hasStood)
+        return;
+    // The window manager restores the window where the grown one stood, or
+    // where it was asked to put the grown one back to its size, and may do so
+    // more than once as it leaves the grown state: for a moment the window
+    // goes back each time it is moved away.
+    m_goingBack = true;
+    m_goingBackRequests = 0;
+    const int serial = ++m_goingBackSerial;
+    QTimer::singleShot(MillisecondsToGoBack, window, [this, serial] {
+        if (serial == m_goingBackSerial)
+            m_goingBack = false;
+    });
+}
+
+void TForm::GoBack()
+{
+    if (++m_goingBackRequests > MostRequestsToGoBack)
+        return;
+    // Asked of the display whatever Qt takes the window's place to be.
+    if (QWindow* handle = Widget()->windowHandle())
+        handle->setGeometry(QRect(m_stoodLeft, m_stoodTop, m_heldWidth, m_heldHeight));
 }

@@ -69,6 +69,17 @@ resized_back() {
 # The client area's top-left corner on the screen.
 origin() { X xwininfo -id "$win" | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 } END { print x, y }'; }
 steady() { local a; a=$(origin); sleep 0.3; [ "$(origin)" = "$a" ]; }
+at_its_place() { at_its_size && [ "$(origin)" = "$1" ] && steady; }
+# The breadths of the frame a window manager that says nothing of it (i3)
+# puts round the window, from the window it puts the game's into: left,
+# right, top, bottom.
+parent_frame() {
+    local parent px py pw ph cx cy
+    parent=$(X xwininfo -children -id "$win" | awk '/Parent window id:/ { print $4 }')
+    read -r px py pw ph <<<"$(X xwininfo -id "$parent" | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 } /^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print x, y, w, h }')"
+    read -r cx cy <<<"$(origin)"
+    echo $((cx - px)) $((px + pw - cx - client_w)) $((cy - py)) $((py + ph - cy - client_h))
+}
 # centred WHAT LEFT RIGHT TOP BOTTOM: once the window stands still, the frame
 # of the given breadths round its client area is in the middle of the screen
 # within a pixel: the space left free on its left and on its right differ by
@@ -141,6 +152,22 @@ if start_x && { i3 -c "$work/i3.config" >"$work/i3.log" 2>&1 & started+=("$!"); 
         else
             fail "i3: the tiling toggle leaves the window floating at ${client_w}x${client_h} (is $(client_size))"
         fi
+        # The player asks i3 to make the window full-screen ($mod+f), twice:
+        # each time the window refuses and stands where it stood, its frame
+        # (i3's container round it) in the middle.
+        wait_for 10 steady
+        before=$(origin)
+        for press in first second; do
+            i3-msg -s "$work/i3.sock" "[id=$win] fullscreen toggle" >/dev/null
+            sleep 0.5
+            if wait_for 5 at_its_place "$before"; then
+                pass "i3: after the $press full-screen request the window is back where it stood ($before)"
+            else
+                fail "i3: after the $press full-screen request the window is back where it stood ($before; is $(origin), $(client_size))"
+            fi
+        done
+        read -r fl fr ft fb <<<"$(parent_frame)"
+        centred "i3: after the full-screen requests, the frame ($fl $fr $ft $fb)" "$fl" "$fr" "$ft" "$fb"
         check "i3: the game still runs" game_alive
         stop_game
     else
