@@ -76,6 +76,9 @@ private:
     void PlaceInFrame();
     // A window of fixed size that was resized, whoever asked, is put back.
     void HoldSize();
+    // The window manager keeps the window at another size: the window is
+    // hidden and shown again, at its size, once.
+    void HandAnew();
     // The window moved: framed, moved by the player or by another client.
     // Where it stands at its size, in its normal state, is where it goes
     // back to after a refused growing state.
@@ -84,6 +87,9 @@ private:
     // whoever asked, takes its normal state again, at its size, where it
     // stood.
     void RefuseGrowing();
+    // For a moment, the window goes back to where it stood (GoBack) each
+    // time it is moved away.
+    void StartGoingBack();
     void GoBack();
 
     TPosition m_position = poDesigned;

@@ -61,8 +61,10 @@ ScreenArea PrimaryScreen()
 }
 
 // How long the window manager has to carry out a resize that puts the window
-// back before the window is handed to it anew.
-constexpr int MillisecondsToCarryOut = 200;
+// back before the window is handed to it anew: as long as the tile may show.
+// A window manager slower than that costs the window one needless hiding and
+// showing, where it stood.
+constexpr int MillisecondsToCarryOut = 50;
 
 // How long after a refused growing state the window goes back to where it
 // stood, each time it is moved away, and how often at most.
@@ -168,27 +170,39 @@ void TForm::HoldSize()
     else
         window->resize(held);
     // A tiling window manager that has tiled the window keeps it at the
-    // tile's size, whatever the window asks; handed to it anew, the window
-    // floats again, as a window of fixed size does there. Once: a window
-    // manager that tiles it again is left to do so. The X display is asked
-    // for the size, as Qt takes the size it asked for to be the window's
-    // until told otherwise, and a window manager that refuses may tell
-    // nothing. (On Wayland the desktop has the last word on the size.)
+    // tile's size, whatever the window asks, and may tell nothing: the X
+    // display is asked for the size a moment later, as Qt takes the size it
+    // asked for to be the window's until told otherwise. (On Wayland the
+    // desktop has the last word on the size.)
     QTimer::singleShot(MillisecondsToCarryOut, window, [this, window, held] {
         const QSize now = SizeOnDisplay(window);
-        if (now.isEmpty() || now == held || !window->isVisible() || window->isMinimized() || m_refusedHolds > 0
-            || !window->windowHandle())
-            return;
-        ++m_refusedHolds;
-        window->hide();
-        // Qt takes the window to be at its size already: the display is
-        // asked all the same, and for the middle of the screen, where the
-        // window stands once it is framed again.
-        const QPoint inside = CentredInside(PrimaryScreen(), held, FrameToPlaceBy(FrameNow(window)));
-        window->windowHandle()->setGeometry(QRect(inside, held));
-        m_placing = true;
-        window->show();
+        if (!now.isEmpty() && now != held)
+            HandAnew();
     });
+}
+
+void TForm::HandAnew()
+{
+    // Handed to the window manager anew, the window floats again, as a window
+    // of fixed size does under a tiling one. Once: a window manager that
+    // tiles it again is left to do so.
+    QWidget* window = Widget();
+    if (!window->isVisible() || window->isMinimized() || m_refusedHolds > 0 || !window->windowHandle())
+        return;
+    ++m_refusedHolds;
+    const QSize held(m_heldWidth, m_heldHeight);
+    window->hide();
+    // Qt takes the window to be at its size already: the display is asked
+    // all the same, and for where the window stood, or else the middle of
+    // the screen, where it stands once it is framed again.
+    const QPoint inside = m_hasStood ? QPoint(m_stoodLeft, m_stoodTop)
+                                     : CentredInside(PrimaryScreen(), held, FrameToPlaceBy(FrameNow(window)));
+    window->windowHandle()->setGeometry(QRect(inside, held));
+    m_placing = !m_hasStood;
+    // The window manager may map it elsewhere all the same.
+    if (m_hasStood)
+        StartGoingBack();
+    window->show();
 }
 
 void TForm::Moved()
@@ -204,6 +218,10 @@ void TForm::Moved()
             GoBack();
         return;
     }
+    // Qt takes the size it asked for to be the window's: a window the window
+    // manager keeps at another size (tiled) stands nowhere yet.
+    if (const QSize shown = SizeOnDisplay(window); !shown.isEmpty() && shown != window->size())
+        return;
     // The inside's place (a window's x and y are its frame's).
     m_stoodLeft = at.x();
     m_stoodTop = at.y();
@@ -221,8 +239,14 @@ void TForm::RefuseGrowing()
         return;
     // The window manager restores the window where the grown one stood, or
     // where it was asked to put the grown one back to its size, and may do so
-    // more than once as it leaves the grown state: for a moment the window
-    // goes back each time it is moved away.
+    // more than once as it leaves the grown state.
+    StartGoingBack();
+}
+
+void TForm::StartGoingBack()
+{
+    // For a moment the window goes back each time it is moved away.
+    QWidget* window = Widget();
     m_goingBack = true;
     m_goingBackRequests = 0;
     const int serial = ++m_goingBackSerial;

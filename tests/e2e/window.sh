@@ -145,6 +145,8 @@ if start_x && { i3 -c "$work/i3.config" >"$work/i3.log" 2>&1 & started+=("$!"); 
         check "i3: the window floats" wait_for 10 floating
         check "i3: the window is ${client_w}x${client_h} (is $(client_size))" wait_for 10 at_its_size
         resized_back "i3"
+        wait_for 10 steady
+        before=$(origin)
         i3-msg -s "$work/i3.sock" "[id=$win] floating toggle" >/dev/null
         since=$(now_ms)
         if back_within_a_second "$since" && floating; then
@@ -152,11 +154,14 @@ if start_x && { i3 -c "$work/i3.config" >"$work/i3.log" 2>&1 & started+=("$!"); 
         else
             fail "i3: the tiling toggle leaves the window floating at ${client_w}x${client_h} (is $(client_size))"
         fi
+        if wait_for 5 at_its_place "$before"; then
+            pass "i3: after the tiling toggle the window is back where it stood ($before)"
+        else
+            fail "i3: after the tiling toggle the window is back where it stood ($before; is $(origin), $(client_size))"
+        fi
         # The player asks i3 to make the window full-screen ($mod+f), twice:
         # each time the window refuses and stands where it stood, its frame
         # (i3's container round it) in the middle.
-        wait_for 10 steady
-        before=$(origin)
         for press in first second; do
             i3-msg -s "$work/i3.sock" "[id=$win] fullscreen toggle" >/dev/null
             sleep 0.5
