@@ -9,7 +9,7 @@
 
 #include "Classic.h"
 #include "CommandQueue.h"
-#include "FrameExtents.h"
+#include "DisplayFlush.h"
 #include "Pacing.h"
 #include "PaintedWidget.h"
 

@@ -11,7 +11,7 @@
 
 #include "Classic.h"
 #include "CommandQueue.h"
-#include "FrameExtents.h"
+#include "DesktopHints.h"
 #include "PaintedWidget.h"
 #include "SystemMenu.h"
 
@@ -186,6 +186,9 @@ void TForm::Show()
         SetUpFrame();
         Place();
         SetDesktopId(window);
+        SetIconName(window);
+        if (!m_sizeable)
+            OfferNoResizing(window);
     }
     // The first control in tab order that can take the focus has it when the
     // window first shows.

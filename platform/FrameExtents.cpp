@@ -2,43 +2,22 @@
 //
 // SPDX-License-Identifier: MIT
 
-// The window's frame and desktop id as the X window manager sees them: the
-// frame asked for before the window shows and watched until it is told, and
-// the desktop id put on the window.
+// The window's frame as the X window manager tells it: asked for before the
+// window shows, and watched until it is told.
 
 #include "FrameExtents.h"
 
-#include <QAbstractNativeEventFilter>
-#include <QGuiApplication>
-#include <QWidget>
-#include <QtGui/qguiapplication_platform.h>
+#include "QtXcb.h"
 
-#include <xcb/xcb.h>
+#include <QAbstractNativeEventFilter>
+#include <QWidget>
 
 #include <chrono>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
 #include <thread>
 
+using namespace QtXcb;
+
 namespace {
-
-struct Free {
-    void operator()(void* reply) const { std::free(reply); }
-};
-template <class T>
-using Reply = std::unique_ptr<T, Free>;
-
-xcb_intern_atom_cookie_t Intern(xcb_connection_t* x, const char* name)
-{
-    return xcb_intern_atom(x, 0, uint16_t(std::strlen(name)), name);
-}
-
-xcb_atom_t AtomOf(xcb_connection_t* x, xcb_intern_atom_cookie_t cookie)
-{
-    const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(x, cookie, nullptr));
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
 
 // Whether the atom is among the 32-bit values of the window's property.
 bool Lists(xcb_connection_t* x, xcb_window_t window, xcb_atom_t property, xcb_atom_t atom)
@@ -54,15 +33,6 @@ bool Lists(xcb_connection_t* x, xcb_window_t window, xcb_atom_t property, xcb_at
             return true;
     }
     return false;
-}
-
-// Qt's connection to the X display, if the program runs on one.
-xcb_connection_t* QtsConnection()
-{
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return nullptr;
-    const auto* native = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return native ? native->connection() : nullptr;
 }
 
 // The window's frame extents, if the window manager has set them, even to
@@ -95,7 +65,7 @@ bool WindowManagerRuns(xcb_connection_t* x, xcb_window_t root)
 
 std::optional<QMargins> FrameToCome(QWidget* window)
 {
-    xcb_connection_t* x = QtsConnection();
+    xcb_connection_t* x = Connection();
     if (!x)
         return std::nullopt;
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x)).data;
@@ -142,7 +112,7 @@ std::optional<QMargins> FrameToCome(QWidget* window)
 
 std::optional<QMargins> FrameNow(QWidget* window)
 {
-    xcb_connection_t* x = QtsConnection();
+    xcb_connection_t* x = Connection();
     if (!x || !window->testAttribute(Qt::WA_WState_Created))
         return std::nullopt;
     return ReadExtents(x, xcb_window_t(window->winId()), AtomOf(x, Intern(x, "_NET_FRAME_EXTENTS")));
@@ -178,55 +148,13 @@ private:
     std::function<void()> m_told;
 };
 
-void SetText(xcb_connection_t* x, xcb_window_t window, xcb_atom_t property, xcb_atom_t type, const QByteArray& text)
-{
-    if (property)
-        xcb_change_property(x, XCB_PROP_MODE_REPLACE, window, property, type, 8, uint32_t(text.size()),
-                            text.constData());
-}
-
 } // namespace
 
 void WatchFrame(QWidget* window, std::function<void()> told)
 {
-    xcb_connection_t* x = QtsConnection();
+    xcb_connection_t* x = Connection();
     if (!x)
         return;
     if (const xcb_atom_t extents = AtomOf(x, Intern(x, "_NET_FRAME_EXTENTS")))
         new FrameWatch(window, xcb_window_t(window->winId()), extents, std::move(told));
-}
-
-QSize SizeOnDisplay(QWidget* window)
-{
-    xcb_connection_t* x = QtsConnection();
-    if (!x || !window->testAttribute(Qt::WA_WState_Created))
-        return {};
-    const Reply<xcb_get_geometry_reply_t> reply(
-        xcb_get_geometry_reply(x, xcb_get_geometry(x, xcb_window_t(window->winId())), nullptr));
-    if (!reply)
-        return {};
-    const qreal ratio = window->devicePixelRatioF();
-    return QSize(qRound(reply->width / ratio), qRound(reply->height / ratio));
-}
-
-void SetDesktopId(QWidget* window)
-{
-    xcb_connection_t* x = QtsConnection();
-    const QByteArray id = QGuiApplication::desktopFileName().toUtf8();
-    if (!x || id.isEmpty())
-        return;
-    const auto w = xcb_window_t(window->winId());
-    // The three names asked at once: one wait for the display, not three.
-    const auto utf8Cookie = Intern(x, "UTF8_STRING");
-    const auto gtkCookie = Intern(x, "_GTK_APPLICATION_ID");
-    const auto kdeCookie = Intern(x, "_KDE_NET_WM_DESKTOP_FILE");
-    const xcb_atom_t utf8 = AtomOf(x, utf8Cookie);
-    SetText(x, w, AtomOf(x, gtkCookie), utf8, id);
-    SetText(x, w, AtomOf(x, kdeCookie), utf8, id);
-}
-
-void SendToDisplayNow()
-{
-    if (xcb_connection_t* x = QtsConnection())
-        xcb_flush(x);
 }

@@ -4,13 +4,12 @@
 
 #pragma once
 
-// What the game asks of and tells the X window manager about its window: the
-// frame it will put around the window, asked for before the window shows and
-// watched until it is known, and the desktop id. Internal to the platform
-// layer; elsewhere than on an X display these do nothing.
+// What the game asks the X window manager about its window's frame: the frame
+// it will put around the window, asked for before the window shows and
+// watched until it is known. Internal to the platform layer; elsewhere than
+// on an X display these do nothing.
 
 #include <QMargins>
-#include <QSize>
 
 #include <functional>
 #include <optional>
@@ -33,16 +32,3 @@ std::optional<QMargins> FrameNow(QWidget* window);
 // the window, for as long as the window lives. The window is made (given its
 // X window) if it is not yet.
 void WatchFrame(QWidget* window, std::function<void()> told);
-
-// The window's size as the X server has it, in the window's own pixels; an
-// empty size elsewhere than on an X display.
-QSize SizeOnDisplay(QWidget* window);
-
-// Names the desktop entry of the program on the window, for the desktops and
-// task bars that look for it there (_GTK_APPLICATION_ID,
-// _KDE_NET_WM_DESKTOP_FILE), as Wayland's app_id does.
-void SetDesktopId(QWidget* window);
-
-// Sends what the program has asked of the X display so far on its way now,
-// not when the event loop next runs; nothing elsewhere.
-void SendToDisplayNow();

@@ -8,6 +8,7 @@
 // fixed size held against every resize, whoever asks.
 
 #include "Form.h"
+#include "DisplaySize.h"
 #include "FrameExtents.h"
 #include "Placement.h"
 

@@ -5,7 +5,7 @@
 # SPDX-License-Identifier: MIT
 
 # The window's size and place where the window manager does not keep them, and
-# its desktop id:
+# what it tells the desktop of itself (desktop id, icon name, Motif hints):
 # on a bare X server and under i3 (a tiling window manager) another client's
 # resize is undone within a second, and under i3 the window floats, also after
 # the player's tiling toggle; under a window manager that tells the window's
@@ -112,6 +112,28 @@ if start_x && start_game; then
         check "$property names the desktop entry $desktop_entry ($said)" \
             grep -q "= \"$desktop_entry\"\$" <<<"$said"
     done
+    # The task bar's and icon box's name is the application's title, from
+    # the program file's name (its first letter kept, the rest lower case);
+    # the window's title stays the game's.
+    file=$(basename "$program")
+    file=${file%%.*}
+    app_title=${file:0:1}$(tr '[:upper:]' '[:lower:]' <<<"${file:1}")
+    for property in _NET_WM_ICON_NAME WM_ICON_NAME; do
+        said=$(X xprop -id "$win" $property)
+        check "$property is the application's title $app_title ($said)" grep -q "= \"$app_title\"\$" <<<"$said"
+    done
+    said=$(X xprop -id "$win" _NET_WM_NAME)
+    check "the window's title stays the game's ($said)" grep -q "= \"$title\"\$" <<<"$said"
+    # Motif's hints: flags, functions, decorations. Neither the resize
+    # function (2) nor resize handles (4) are offered (or, where the field
+    # lists what is taken away, bit 1, they are taken away).
+    read -r flags functions decorations _ <<<"$(X xprop -id "$win" _MOTIF_WM_HINTS | sed 's/.*= //; s/,/ /g')"
+    no_resizing() {
+        (( (flags & 3) == 3 )) &&
+            (( ((functions & 1) != 0) == ((functions & 2) != 0) )) &&
+            (( ((decorations & 1) != 0) == ((decorations & 4) != 0) ))
+    }
+    check "_MOTIF_WM_HINTS offer no resizing (flags $flags, functions $functions, decorations $decorations)" no_resizing
     resized_back "no window manager"
     check "no window manager: the game still runs" game_alive
     stop_game
