@@ -76,6 +76,9 @@ private:
     void PlaceInFrame();
     // A window of fixed size that was resized, whoever asked, is put back.
     void HoldSize();
+    // The window manager told the window its size without carrying out the
+    // resize the window asked for.
+    void ToldSize(int width, int height);
     // The window manager keeps the window at another size: the window is
     // hidden and shown again, at its size, once.
     void HandAnew();
@@ -106,6 +109,8 @@ private:
     int m_heldHeight = 0;
     // Resizes put back in a row without the window manager carrying them out.
     int m_refusedHolds = 0;
+    // A resize that puts the window back is asked and not carried out yet.
+    bool m_puttingBack = false;
     // Where the window's inside stood, at its size and in its normal state,
     // and whether it has stood anywhere yet.
     int m_stoodLeft = 0;

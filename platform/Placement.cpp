@@ -131,6 +131,7 @@ void TForm::Place()
     window->move(at);
     m_placing = !told;
     WatchFrame(window, [this] { PlaceInFrame(); });
+    WatchToldSize(window, [this](QSize size) { ToldSize(size.width(), size.height()); });
 }
 
 void TForm::PlaceInFrame()
@@ -161,8 +162,10 @@ void TForm::HoldSize()
     const std::optional<QSize> back = SizeToPutBack(facts);
     if (!back) {
         // At its size again, shown: the window manager carried the resize out.
-        if (facts.fixedSize && facts.shown)
+        if (facts.fixedSize && facts.shown) {
             m_refusedHolds = 0;
+            m_puttingBack = false;
+        }
         return;
     }
     const QSize held = *back;
@@ -171,15 +174,29 @@ void TForm::HoldSize()
     else
         window->resize(held);
     // A tiling window manager that has tiled the window keeps it at the
-    // tile's size, whatever the window asks, and may tell nothing: the X
-    // display is asked for the size a moment later, as Qt takes the size it
-    // asked for to be the window's until told otherwise. (On Wayland the
-    // desktop has the last word on the size.)
+    // tile's size, whatever the window asks, and answers so (ToldSize); one
+    // that tells nothing leaves the X display to be asked for the size a
+    // moment later, as Qt takes the size it asked for to be the window's
+    // until told otherwise. (On Wayland the desktop has the last word on the
+    // size.)
+    m_puttingBack = true;
+    MarkAsked(window);
     QTimer::singleShot(MillisecondsToCarryOut, window, [this, window, held] {
         const QSize now = SizeOnDisplay(window);
         if (!now.isEmpty() && now != held)
             HandAnew();
     });
+}
+
+void TForm::ToldSize(int width, int height)
+{
+    // The window manager answered the resize that puts the window back with
+    // another size: it keeps the window so, and the window is handed to it
+    // anew at once, so that the wrong size shows no longer than it must. Not
+    // while a growing state is refused: a window manager may answer with the
+    // grown size until it has left that state.
+    if (m_puttingBack && !m_goingBack && QSize(width, height) != QSize(m_heldWidth, m_heldHeight))
+        HandAnew();
 }
 
 void TForm::HandAnew()
@@ -191,6 +208,7 @@ void TForm::HandAnew()
     if (!window->isVisible() || window->isMinimized() || m_refusedHolds > 0 || !window->windowHandle())
         return;
     ++m_refusedHolds;
+    m_puttingBack = false;
     const QSize held(m_heldWidth, m_heldHeight);
     window->hide();
     // Qt takes the window to be at its size already: the display is asked
