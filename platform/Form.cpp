@@ -42,7 +42,7 @@ protected:
     }
 
     // A window of fixed size is never maximized or made full-screen, whoever
-    // asks: the window manager may still offer it.
+    // asks (the window manager may still offer it), and stays where it stood.
     void changeEvent(QEvent* event) override
     {
         if (event->type() == QEvent::WindowStateChange)

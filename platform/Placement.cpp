@@ -4,8 +4,9 @@
 
 // Where the window stands and what size it keeps: the size negotiation with
 // the form's handlers, the first place (centred on the screen, its real
-// frame included, however late the window manager tells the frame), and the
-// fixed size held against every resize, whoever asks.
+// frame included, however late the window manager tells the frame, and with
+// no frame where there is none), the fixed size held against every resize,
+// whoever asks, and the place kept when a grown state or a tile is refused.
 
 #include "Form.h"
 #include "DisplaySize.h"
@@ -61,10 +62,10 @@ ScreenArea PrimaryScreen()
     return {screen->geometry(), screen->availableGeometry()};
 }
 
-// How long the window manager has to carry out a resize that puts the window
-// back before the window is handed to it anew: as long as the tile may show.
-// A window manager slower than that costs the window one needless hiding and
-// showing, where it stood.
+// How long a window manager that does not answer has to carry out a resize
+// that puts the window back before the window is handed to it anew: as long
+// as a tile may show there. One slower than that costs the window one
+// needless hiding and showing, where it stood.
 constexpr int MillisecondsToCarryOut = 50;
 
 // How long after a refused growing state the window goes back to where it
