@@ -158,8 +158,10 @@ void TForm::PlaceInFrame()
 void TForm::HoldSize()
 {
     QWidget* window = Widget();
-    const SizeFacts facts{m_setUp && !m_sizeable, window->isVisible() && !window->isMinimized(), window->size(),
-                          QSize(m_heldWidth, m_heldHeight)};
+    const SizeFacts facts{.fixedSize = m_setUp && !m_sizeable,
+                          .shown = window->isVisible() && !window->isMinimized(),
+                          .now = window->size(),
+                          .held = QSize(m_heldWidth, m_heldHeight)};
     const std::optional<QSize> back = SizeToPutBack(facts);
     if (!back) {
         // At its size again, shown: the window manager carried the resize out.

@@ -48,7 +48,8 @@ private slots:
         QFETCH(bool, shown);
         QFETCH(QSize, now);
         QFETCH(QSize, asked);
-        QCOMPARE(SizeToPutBack({fixedSize, shown, now, Held}).value_or(QSize()), asked);
+        const SizeFacts facts{.fixedSize = fixedSize, .shown = shown, .now = now, .held = Held};
+        QCOMPARE(SizeToPutBack(facts).value_or(QSize()), asked);
     }
 
     void windowIsPlacedByTheFrameItIsTold_data()
