@@ -11,7 +11,7 @@
 
 #include "Classic.h"
 #include "CommandQueue.h"
-#include "FrameExtents.h"
+#include "DesktopHints.h"
 #include "PaintedWidget.h"
 #include "SystemMenu.h"
 
@@ -42,12 +42,11 @@ protected:
     }
 
     // A window of fixed size is never maximized or made full-screen, whoever
-    // asks: the window manager may still offer it.
+    // asks (the window manager may still offer it), and stays where it stood.
     void changeEvent(QEvent* event) override
     {
-        constexpr Qt::WindowStates growing = Qt::WindowMaximized | Qt::WindowFullScreen;
-        if (event->type() == QEvent::WindowStateChange && !m_owner->m_sizeable && (windowState() & growing))
-            setWindowState(windowState() & ~growing);
+        if (event->type() == QEvent::WindowStateChange)
+            m_owner->RefuseGrowing();
         QWidget::changeEvent(event);
     }
 
@@ -56,7 +55,7 @@ protected:
     void moveEvent(QMoveEvent* event) override
     {
         QWidget::moveEvent(event);
-        m_owner->PlaceInFrame();
+        m_owner->Moved();
     }
 
     // Another program, the window manager or a tiling layout may resize the
@@ -187,6 +186,9 @@ void TForm::Show()
         SetUpFrame();
         Place();
         SetDesktopId(window);
+        SetIconName(window);
+        if (!m_sizeable)
+            OfferNoResizing(window);
     }
     // The first control in tab order that can take the focus has it when the
     // window first shows.

@@ -77,6 +77,24 @@ private:
     void PlaceInFrame();
     // A window of fixed size that was resized, whoever asked, is put back.
     void HoldSize();
+    // The window manager told the window its size without carrying out the
+    // resize the window asked for.
+    void ToldSize(int width, int height);
+    // The window manager keeps the window at another size: the window is
+    // hidden and shown again, at its size, once.
+    void HandAnew();
+    // The window moved: framed, moved by the player or by another client.
+    // Where it stands at its size, in its normal state, is where it goes
+    // back to after a refused growing state.
+    void Moved();
+    // A window of fixed size that was made to grow (maximized, full-screen),
+    // whoever asked, takes its normal state again, at its size, where it
+    // stood.
+    void RefuseGrowing();
+    // For a moment, the window goes back to where it stood (GoBack) each
+    // time it is moved away.
+    void StartGoingBack();
+    void GoBack();
 
     TPosition m_position = poDesigned;
     int m_designLeft = 0;
@@ -92,6 +110,18 @@ private:
     int m_heldHeight = 0;
     // Resizes put back in a row without the window manager carrying them out.
     int m_refusedHolds = 0;
+    // A resize that puts the window back is asked and not carried out yet.
+    bool m_puttingBack = false;
+    // Where the window's inside stood, at its size and in its normal state,
+    // and whether it has stood anywhere yet.
+    int m_stoodLeft = 0;
+    int m_stoodTop = 0;
+    bool m_hasStood = false;
+    // A growing state was refused a moment ago: the window goes back to where
+    // it stood whenever it is moved away (GoBack, a few times at most).
+    bool m_goingBack = false;
+    int m_goingBackSerial = 0;
+    int m_goingBackRequests = 0;
     TSystemMenu* m_systemMenu;
 };
 

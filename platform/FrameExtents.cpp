@@ -2,43 +2,22 @@
 //
 // SPDX-License-Identifier: MIT
 
-// The window's frame and desktop id as the X window manager sees them: the
-// frame asked for before the window shows and watched until it is told, and
-// the desktop id put on the window.
+// The window's frame as the X window manager tells it: asked for before the
+// window shows, and watched until it is told.
 
 #include "FrameExtents.h"
 
-#include <QAbstractNativeEventFilter>
-#include <QGuiApplication>
-#include <QWidget>
-#include <QtGui/qguiapplication_platform.h>
+#include "QtXcb.h"
 
-#include <xcb/xcb.h>
+#include <QAbstractNativeEventFilter>
+#include <QWidget>
 
 #include <chrono>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
 #include <thread>
 
+using namespace QtXcb;
+
 namespace {
-
-struct Free {
-    void operator()(void* reply) const { std::free(reply); }
-};
-template <class T>
-using Reply = std::unique_ptr<T, Free>;
-
-xcb_intern_atom_cookie_t Intern(xcb_connection_t* x, const char* name)
-{
-    return xcb_intern_atom(x, 0, uint16_t(std::strlen(name)), name);
-}
-
-xcb_atom_t AtomOf(xcb_connection_t* x, xcb_intern_atom_cookie_t cookie)
-{
-    const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(x, cookie, nullptr));
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
 
 // Whether the atom is among the 32-bit values of the window's property.
 bool Lists(xcb_connection_t* x, xcb_window_t window, xcb_atom_t property, xcb_atom_t atom)
@@ -56,48 +35,55 @@ bool Lists(xcb_connection_t* x, xcb_window_t window, xcb_atom_t property, xcb_at
     return false;
 }
 
-// Qt's connection to the X display, if the program runs on one.
-xcb_connection_t* QtsConnection()
-{
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return nullptr;
-    const auto* native = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return native ? native->connection() : nullptr;
-}
-
-// The window's frame extents, if the window manager has set them; `answered`
-// tells whether the X server answered at all.
-QMargins ReadExtents(xcb_connection_t* x, xcb_window_t window, xcb_atom_t extents, bool* answered = nullptr)
+// The window's frame extents, if the window manager has set them, even to
+// no frame at all; `answered` tells whether the X server answered at all.
+std::optional<QMargins> ReadExtents(xcb_connection_t* x, xcb_window_t window, xcb_atom_t extents,
+                                    bool* answered = nullptr)
 {
     const Reply<xcb_get_property_reply_t> reply(
         xcb_get_property_reply(x, xcb_get_property(x, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr));
     if (answered)
         *answered = bool(reply);
     if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16)
-        return {};
+        return std::nullopt;
     const auto* side = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
     // left, right, top, bottom
     return QMargins(int(side[0]), int(side[2]), int(side[1]), int(side[3]));
 }
 
+// Whether a window manager runs on the screen: some client redirects the
+// mapping and configuring of the screen's top-level windows, which is what
+// makes a client the window manager, whatever else it says or not.
+bool WindowManagerRuns(xcb_connection_t* x, xcb_window_t root)
+{
+    const Reply<xcb_get_window_attributes_reply_t> reply(
+        xcb_get_window_attributes_reply(x, xcb_get_window_attributes(x, root), nullptr));
+    return !reply || (reply->all_event_masks & XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT);
+}
+
 } // namespace
 
-QMargins FrameToCome(QWidget* window)
+std::optional<QMargins> FrameToCome(QWidget* window)
 {
-    xcb_connection_t* x = QtsConnection();
+    xcb_connection_t* x = Connection();
     if (!x)
-        return {};
+        return std::nullopt;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x)).data;
+    if (!screen)
+        return std::nullopt;
+    // With no window manager nothing frames the window.
+    if (!WindowManagerRuns(x, screen->root))
+        return QMargins();
     // Only a window manager that says it answers is asked; otherwise the
     // window is left to be made when it shows.
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x)).data;
     const auto supportedCookie = Intern(x, "_NET_SUPPORTED");
     const auto requestCookie = Intern(x, "_NET_REQUEST_FRAME_EXTENTS");
     const auto extentsCookie = Intern(x, "_NET_FRAME_EXTENTS");
     const xcb_atom_t supported = AtomOf(x, supportedCookie);
     const xcb_atom_t request = AtomOf(x, requestCookie);
     const xcb_atom_t extents = AtomOf(x, extentsCookie);
-    if (!screen || !supported || !request || !extents || !Lists(x, screen->root, supported, request))
-        return {};
+    if (!supported || !request || !extents || !Lists(x, screen->root, supported, request))
+        return std::nullopt;
     const auto id = xcb_window_t(window->winId());
 
     // The window manager answers by setting the window's frame extents, as it
@@ -117,18 +103,18 @@ QMargins FrameToCome(QWidget* window)
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
     for (;;) {
         bool answered = false;
-        const QMargins frame = ReadExtents(x, id, extents, &answered);
-        if (!frame.isNull() || !answered || std::chrono::steady_clock::now() >= deadline)
+        const std::optional<QMargins> frame = ReadExtents(x, id, extents, &answered);
+        if (frame || !answered || std::chrono::steady_clock::now() >= deadline)
             return frame;
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
 }
 
-QMargins FrameNow(QWidget* window)
+std::optional<QMargins> FrameNow(QWidget* window)
 {
-    xcb_connection_t* x = QtsConnection();
+    xcb_connection_t* x = Connection();
     if (!x || !window->testAttribute(Qt::WA_WState_Created))
-        return {};
+        return std::nullopt;
     return ReadExtents(x, xcb_window_t(window->winId()), AtomOf(x, Intern(x, "_NET_FRAME_EXTENTS")));
 }
 
@@ -162,55 +148,13 @@ private:
     std::function<void()> m_told;
 };
 
-void SetText(xcb_connection_t* x, xcb_window_t window, xcb_atom_t property, xcb_atom_t type, const QByteArray& text)
-{
-    if (property)
-        xcb_change_property(x, XCB_PROP_MODE_REPLACE, window, property, type, 8, uint32_t(text.size()),
-                            text.constData());
-}
-
 } // namespace
 
 void WatchFrame(QWidget* window, std::function<void()> told)
 {
-    xcb_connection_t* x = QtsConnection();
-    if (!x || !window->testAttribute(Qt::WA_WState_Created))
+    xcb_connection_t* x = Connection();
+    if (!x)
         return;
     if (const xcb_atom_t extents = AtomOf(x, Intern(x, "_NET_FRAME_EXTENTS")))
         new FrameWatch(window, xcb_window_t(window->winId()), extents, std::move(told));
-}
-
-QSize SizeOnDisplay(QWidget* window)
-{
-    xcb_connection_t* x = QtsConnection();
-    if (!x || !window->testAttribute(Qt::WA_WState_Created))
-        return {};
-    const Reply<xcb_get_geometry_reply_t> reply(
-        xcb_get_geometry_reply(x, xcb_get_geometry(x, xcb_window_t(window->winId())), nullptr));
-    if (!reply)
-        return {};
-    const qreal ratio = window->devicePixelRatioF();
-    return QSize(qRound(reply->width / ratio), qRound(reply->height / ratio));
-}
-
-void SetDesktopId(QWidget* window)
-{
-    xcb_connection_t* x = QtsConnection();
-    const QByteArray id = QGuiApplication::desktopFileName().toUtf8();
-    if (!x || id.isEmpty())
-        return;
-    const auto w = xcb_window_t(window->winId());
-    // The three names asked at once: one wait for the display, not three.
-    const auto utf8Cookie = Intern(x, "UTF8_STRING");
-    const auto gtkCookie = Intern(x, "_GTK_APPLICATION_ID");
-    const auto kdeCookie = Intern(x, "_KDE_NET_WM_DESKTOP_FILE");
-    const xcb_atom_t utf8 = AtomOf(x, utf8Cookie);
-    SetText(x, w, AtomOf(x, gtkCookie), utf8, id);
-    SetText(x, w, AtomOf(x, kdeCookie), utf8, id);
-}
-
-void SendToDisplayNow()
-{
-    if (xcb_connection_t* x = QtsConnection())
-        xcb_flush(x);
 }

@@ -4,42 +4,31 @@
 
 #pragma once
 
-// What the game asks of and tells the X window manager about its window: the
-// frame it will put around the window, asked for before the window shows and
-// watched until it is known, and the desktop id. Internal to the platform
-// layer; elsewhere than on an X display these do nothing.
+// What the game asks the X window manager about its window's frame: the frame
+// it will put around the window, asked for before the window shows and
+// watched until it is known. Internal to the platform layer; elsewhere than
+// on an X display these do nothing.
 
 #include <QMargins>
-#include <QSize>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
 // Asks the window manager of the X display what frame it will give the
 // window, which must not show yet, and waits a moment for the answer: the
-// frame's breadth on each side, or null margins where it cannot say (no X
-// display, no window manager, or one that does not answer such questions,
-// or not soon). The window is made (given its X window) if it is asked.
-QMargins FrameToCome(QWidget* window);
+// frame's breadth on each side, no frame at all where no window manager runs,
+// or nothing where it cannot say (no X display, or a window manager that does
+// not answer such questions, or not soon). The window is made (given its X
+// window) if it is asked.
+std::optional<QMargins> FrameToCome(QWidget* window);
 
 // The frame the window manager has told it puts around the window
-// (_NET_FRAME_EXTENTS), or null margins if it has not told it yet.
-QMargins FrameNow(QWidget* window);
+// (_NET_FRAME_EXTENTS), no frame included; nothing if it has not told it yet.
+std::optional<QMargins> FrameNow(QWidget* window);
 
 // Calls `told` each time the window manager tells the frame it puts around
-// the window, which must be made; for as long as the window lives.
+// the window, for as long as the window lives. The window is made (given its
+// X window) if it is not yet.
 void WatchFrame(QWidget* window, std::function<void()> told);
-
-// The window's size as the X server has it, in the window's own pixels; an
-// empty size elsewhere than on an X display.
-QSize SizeOnDisplay(QWidget* window);
-
-// Names the desktop entry of the program on the window, for the desktops and
-// task bars that look for it there (_GTK_APPLICATION_ID,
-// _KDE_NET_WM_DESKTOP_FILE), as Wayland's app_id does.
-void SetDesktopId(QWidget* window);
-
-// Sends what the program has asked of the X display so far on its way now,
-// not when the event loop next runs; nothing elsewhere.
-void SendToDisplayNow();

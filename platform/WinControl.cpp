@@ -8,7 +8,7 @@
 
 #include "WinControl.h"
 
-#include "FrameExtents.h"
+#include "DisplayFlush.h"
 
 #include <QWidget>
 

@@ -65,6 +65,20 @@ private slots:
         QVERIFY(flags & Qt::WindowSystemMenuHint);
     }
 
+    // Another client or the window manager resizes the window past the
+    // limits it set (as X lets them): the window asks for its size again.
+    void windowPutsBackAResizeFromOutside()
+    {
+        QVERIFY(ShowAndActivate());
+        QWidget* window = Form1->Widget();
+        window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        window->resize(1000, 700);
+        QCoreApplication::processEvents();
+        const QSize after = window->size();
+        window->setMaximumSize(window->minimumSize());
+        QCOMPARE(after, QSize(672, 409));
+    }
+
     void windowRefusesToGrowByItsState_data()
     {
         QTest::addColumn<Qt::WindowState>("state");

@@ -7,8 +7,10 @@
 // asked of it, and tells the frame it gives a window (_NET_FRAME_EXTENTS, also
 // when asked beforehand by _NET_REQUEST_FRAME_EXTENTS) only after a delay. Like
 // a window manager that frames a window without moving it, it never moves
-// the window itself; it draws no frame.
-// Usage: late_frame_wm DELAY_MS LEFT RIGHT TOP BOTTOM   (runs until killed)
+// the window itself; it draws no frame. A frame of 0 0 0 0 is a window manager
+// that frames without a border and says so. Given "unasked", it does not offer
+// to tell the frame beforehand, and tells it only once the window is mapped.
+// Usage: late_frame_wm DELAY_MS LEFT RIGHT TOP BOTTOM [unasked]   (runs until killed)
 
 #include <xcb/xcb.h>
 
@@ -36,8 +38,9 @@ xcb_atom_t Atom(xcb_connection_t* x, const char* name)
 
 int main(int argc, char** argv)
 {
-    if (argc != 6) {
-        std::fprintf(stderr, "usage: %s DELAY_MS LEFT RIGHT TOP BOTTOM\n", argv[0]);
+    const bool unasked = argc == 7 && std::strcmp(argv[6], "unasked") == 0;
+    if (argc != 6 && !unasked) {
+        std::fprintf(stderr, "usage: %s DELAY_MS LEFT RIGHT TOP BOTTOM [unasked]\n", argv[0]);
         return 2;
     }
     const auto delay = std::chrono::milliseconds(std::atoi(argv[1]));
@@ -60,8 +63,9 @@ int main(int argc, char** argv)
     const xcb_atom_t frameExtents = Atom(x, "_NET_FRAME_EXTENTS");
     const xcb_atom_t requestExtents = Atom(x, "_NET_REQUEST_FRAME_EXTENTS");
     const xcb_atom_t check = Atom(x, "_NET_SUPPORTING_WM_CHECK");
-    const xcb_atom_t supported[] = {frameExtents, requestExtents, check};
-    xcb_change_property(x, XCB_PROP_MODE_REPLACE, root, Atom(x, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 32, 3, supported);
+    const xcb_atom_t supported[] = {frameExtents, check, requestExtents};
+    xcb_change_property(x, XCB_PROP_MODE_REPLACE, root, Atom(x, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 32,
+                        unasked ? 2 : 3, supported);
     const xcb_window_t self = xcb_generate_id(x);
     xcb_create_window(x, XCB_COPY_FROM_PARENT, self, root, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
                       XCB_COPY_FROM_PARENT, 0, nullptr);
@@ -101,7 +105,7 @@ int main(int argc, char** argv)
             }
             case XCB_CLIENT_MESSAGE: {
                 const auto* message = reinterpret_cast<xcb_client_message_event_t*>(event);
-                if (message->type == requestExtents)
+                if (message->type == requestExtents && !unasked)
                     tellLater(message->window);
                 break;
             }
