@@ -28,6 +28,8 @@
 #include <cctype>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -119,7 +121,8 @@ void KeepToTheSessionsBus()
 // Made once and never destroyed: Qt's platform plugins may end the program
 // with exit() from inside the event loop, and a static owner of the
 // QApplication would then destroy it there. Run() frees the forms and the
-// QApplication when the loop ends as it should.
+// QApplication when the loop ends as it should (natively on Wayland the
+// forms only, see EndNatively).
 TApplication* Application = new TApplication;
 
 TApplication::TApplication() = default;
@@ -196,6 +199,28 @@ void TApplication::Adopt(TForm* form, std::function<void()> forget)
     m_forms.push_back({form, std::move(forget)});
 }
 
+namespace {
+
+// Natively on Wayland, Qt 6.4 reads the compositor's events on a thread of
+// its own, and the main thread prepares each of that thread's reads. The
+// window closes inside the loop, so the compositor's answers to its closing
+// come in while Qt takes its connection down; when the machine is busy, the
+// reading thread may be told to stop before it took the read last prepared
+// for it, and the thread that reads the windows' frame events then waits for
+// that read for ever, and Qt's end waits for that thread (seen in about half
+// the ends under sway on a busy machine, and in a bare Qt window too). Qt
+// gives no way to its connection to settle that first. The game keeps
+// nothing, and the compositor and the buses take back what the process
+// held when it ends: so once the forms are gone it ends at once, without
+// Qt's clean-up.
+[[noreturn]] void EndNatively(int code)
+{
+    std::fflush(nullptr);
+    std::_Exit(code);
+}
+
+} // namespace
+
 int TApplication::Run()
 {
     int code = 0;
@@ -208,6 +233,8 @@ int TApplication::Run()
         delete it->form;
     }
     m_forms.clear();
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        EndNatively(code);
     m_app.reset();
     return code;
 }

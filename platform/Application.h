@@ -49,7 +49,8 @@ public:
     }
 
     // Shows the main form and runs the loop until it closes; then frees the
-    // forms. Returns the program's exit code.
+    // forms. Returns the program's exit code; natively on Wayland the
+    // program ends there with it instead (see Application.cpp).
     int Run();
 
     // The program's name as the desktop shows it: the program file's name
