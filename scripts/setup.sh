@@ -36,6 +36,8 @@ packages=(
     # compositor for its test
     valgrind
     qt6-wayland weston xwayland
+    # the end natively on Wayland under sway, with every core kept busy
+    sway stress-ng
     # the start-up test holds the game where Qt asks about the screen
     gdb
     # clean chroots of other Debian releases: make check-release, and CI's
