@@ -25,12 +25,14 @@
 
 #include "resources/MAINICON.xpm"
 
+#include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -121,8 +123,7 @@ void KeepToTheSessionsBus()
 // Made once and never destroyed: Qt's platform plugins may end the program
 // with exit() from inside the event loop, and a static owner of the
 // QApplication would then destroy it there. Run() frees the forms and the
-// QApplication when the loop ends as it should (natively on Wayland the
-// forms only, see EndNatively).
+// QApplication when the loop ends as it should.
 TApplication* Application = new TApplication;
 
 TApplication::TApplication() = default;
@@ -209,14 +210,24 @@ namespace {
 // for it, and the thread that reads the windows' frame events then waits for
 // that read for ever, and Qt's end waits for that thread (seen in about half
 // the ends under sway on a busy machine, and in a bare Qt window too). Qt
-// gives no way to its connection to settle that first. The game keeps
-// nothing, and the compositor and the buses take back what the process
-// held when it ends: so once the forms are gone it ends at once, without
-// Qt's clean-up.
-[[noreturn]] void EndNatively(int code)
+// gives no way to its connection to settle that first. Its end takes a few
+// milliseconds, in which the answers still owed go out (a screen reader's
+// press of "Выход" is answered); one that has not ended in this time never
+// will, and the game, which keeps nothing, ends with its exit code then.
+constexpr auto QtsEndAtMost = std::chrono::milliseconds(300);
+constinit std::atomic<bool> QtEnded = false;
+
+void BoundQtsEnd(int code)
 {
-    std::fflush(nullptr);
-    std::_Exit(code);
+    try {
+        std::thread([code] {
+            std::this_thread::sleep_for(QtsEndAtMost);
+            if (!QtEnded)
+                _exit(code);
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had: Qt's end goes unbounded, as on X.
+    }
 }
 
 } // namespace
@@ -234,7 +245,8 @@ int TApplication::Run()
     }
     m_forms.clear();
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
-        EndNatively(code);
+        BoundQtsEnd(code);
     m_app.reset();
+    QtEnded = true;
     return code;
 }

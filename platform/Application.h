@@ -49,8 +49,9 @@ public:
     }
 
     // Shows the main form and runs the loop until it closes; then frees the
-    // forms. Returns the program's exit code; natively on Wayland the
-    // program ends there with it instead (see Application.cpp).
+    // forms. Returns the program's exit code; natively on Wayland, where
+    // Qt's end may never come, the program ends with it after 300 ms of
+    // that end at most (see Application.cpp).
     int Run();
 
     // The program's name as the desktop shows it: the program file's name
