@@ -34,9 +34,20 @@ if [ "$(id -u)" = 0 ]; then
 else
     as_player=()
 fi
-# The player's environment, and nothing else of ours; each program runs in
-# place of the command, so that $! is its own process.
+# The player's environment, and nothing else of ours but the sanitizers'
+# options (their suppressions copied where the player can read them); each
+# program runs in place of the command, so that $! is its own process.
 as_player+=(env -i HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" PATH=/usr/bin:/bin)
+for options in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do
+    [ -n "${!options:-}" ] || continue
+    value=${!options}
+    if [[ $value =~ suppressions=([^:]*) ]] && [ -r "${BASH_REMATCH[1]}" ]; then
+        cp "${BASH_REMATCH[1]}" "$work/$options.supp"
+        chmod 644 "$work/$options.supp"
+        value=${value/"${BASH_REMATCH[0]}"/suppressions=$work/$options.supp}
+    fi
+    as_player+=("$options=$value")
+done
 
 start_x || { fail "could not start Xvfb"; exit 1; }
 printf 'xwayland disable\noutput * mode %dx%d\ndefault_border normal 2\n' "$screen_w" "$screen_h" >"$work/sway.config"
