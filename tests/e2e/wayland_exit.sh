@@ -22,8 +22,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/begin.sh" "${1:-}" wayland_exit sway sway
     setpriv /usr/bin/python3 timeout
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM XDG_SESSION_TYPE SWAYSOCK
 
-# As root, sway and the game run as nobody, from a copy of the program that
-# nobody may read, with a home and a runtime folder of nobody's.
+# As root, sway and the game run as the user nobody, from a copy of the
+# program that nobody can read, with a home and a runtime folder of its own.
 chmod 755 "$work"
 cp "$program" "$work/game"
 chmod 755 "$work/game"
