@@ -23,10 +23,14 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -194,6 +198,38 @@ void TApplication::Adopt(TForm* form, std::function<void()> forget)
     m_forms.push_back({form, std::move(forget)});
 }
 
+namespace {
+
+// Natively on Wayland, Qt 6.4 reads the compositor's events on a thread of
+// its own, and the main thread prepares each of that thread's reads. The
+// window closes inside the loop, so the compositor's answers to its closing
+// come in while Qt takes its connection down; when the machine is busy, the
+// reading thread may be told to stop before it took the read last prepared
+// for it, and the thread that reads the windows' frame events then waits for
+// that read for ever, and Qt's end waits for that thread (seen in about half
+// the ends under sway on a busy machine, and in a bare Qt window too). Qt
+// gives no way to its connection to settle that first. Its end takes a few
+// milliseconds, in which the answers still owed go out (a screen reader's
+// press of "Выход" is answered); one that has not ended in this time never
+// will, and the game, which keeps nothing, ends with its exit code then.
+constexpr auto QtsEndAtMost = std::chrono::milliseconds(300);
+constinit std::atomic<bool> QtEnded = false;
+
+void BoundQtsEnd(int code)
+{
+    try {
+        std::thread([code] {
+            std::this_thread::sleep_for(QtsEndAtMost);
+            if (!QtEnded)
+                _exit(code);
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had: Qt's end goes unbounded, as on X.
+    }
+}
+
+} // namespace
+
 int TApplication::Run()
 {
     int code = 0;
@@ -206,6 +242,9 @@ int TApplication::Run()
         delete it->form;
     }
     m_forms.clear();
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        BoundQtsEnd(code);
     m_app.reset();
+    QtEnded = true;
     return code;
 }

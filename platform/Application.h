@@ -51,7 +51,9 @@ public:
     }
 
     // Shows the main form and runs the loop until it closes; then frees the
-    // forms. Returns the program's exit code.
+    // forms. Returns the program's exit code; natively on Wayland, where
+    // Qt's end may never come, the program ends with it after 300 ms of
+    // that end at most (see Application.cpp).
     int Run();
 
     TForm* MainForm() const { return m_forms.empty() ? nullptr : m_forms.front().form; }

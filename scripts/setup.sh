@@ -61,6 +61,8 @@ test=(
     # Wayland test
     valgrind
     weston xwayland
+    # the end natively on Wayland under sway, with every core kept busy
+    sway stress-ng
     # the start-up test holds the game where Qt asks about the screen
     gdb
     # clean chroots of other Debian releases: make check-release, and CI's
