@@ -77,11 +77,7 @@ mkdir -m 700 "$work/runtime" && export XDG_RUNTIME_DIR=$work/runtime
 # A session bus of our own, as a desktop has one: without it Qt's D-Bus
 # connection starts dbus-launch in every program, which is not a desktop's
 # start-up and weighs on the bare window and the game alike.
-dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$work/bus.address" 4>"$work/bus.pid" \
-    || { echo "could not start a session bus" >&2; exit 2; }
-started+=("$(cat "$work/bus.pid")")
-DBUS_SESSION_BUS_ADDRESS=$(cat "$work/bus.address")
-export DBUS_SESSION_BUS_ADDRESS
+start_session_bus || { echo "could not start a session bus" >&2; exit 2; }
 start_openbox || { echo "could not start openbox" >&2; exit 2; }
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 

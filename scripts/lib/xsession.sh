@@ -93,16 +93,20 @@ start_openbox() {
     return 1
 }
 
-# A session bus of our own, and on it the accessibility bus that screen
-# readers listen to, switched on as a screen reader switches it on; programs
-# started afterwards find both.
-a11y_bus_up() { dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1; }
-start_accessibility_bus() {
+# A session bus of our own (start_session_bus), and on it
+# (start_accessibility_bus) the accessibility bus that screen readers listen
+# to, switched on as a screen reader switches it on; programs started
+# afterwards find both.
+start_session_bus() {
     local address
     address=$(dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1 2>/dev/null) || return 1
     export DBUS_SESSION_BUS_ADDRESS
     DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$address")
     started+=("$(sed -n 2p <<<"$address")")
+}
+a11y_bus_up() { dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1; }
+start_accessibility_bus() {
+    start_session_bus || return 1
     /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
     started+=("$!")
     wait_for 20 a11y_bus_up || return 1
