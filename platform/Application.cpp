@@ -15,6 +15,7 @@
 #include "Form.h"
 #include "ScreenReaderKeys.h"
 #include "StartUp.h"
+#include "WindowWatch.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -206,6 +207,7 @@ void TApplication::StartPlatform(int& argc, char** argv)
         Fatal::EndWithDisplayLost();
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         DisplayWatch::StopWatchingX();
+    WindowWatch::EndWhenAWindowIsDestroyed();
     if (!QGuiApplication::primaryScreen())
         Fatal::EndWith(
             QStringLiteral("Qt's \"%1\" platform has no screen to show the window on%2")
