@@ -17,11 +17,13 @@
 #include "StartUp.h"
 #include "WindowWatch.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include "resources/MAINICON.xpm"
@@ -173,6 +175,12 @@ void TApplication::Initialize(int& argc, char** argv, const TAppIdentity& identi
 void TApplication::StartPlatform(int& argc, char** argv)
 {
     Fatal::SetProgramName(m_identity.Name);
+    // A thread's first allocation makes it an arena of its own, which reserves
+    // 64 MB of address space. Under a cap (ulimit -v) a later thread's arena
+    // may find no room, and GLib, allocating in Qt's thread for the session
+    // bus, then aborts in its own words or recurses into a crash. The game
+    // does its work in one thread: all of them share the main arena.
+    mallopt(M_ARENA_MAX, 1);
     // A closed stderr must not end the game with a signal of its own.
     std::signal(SIGPIPE, SIG_IGN);
     Fatal::CatchOutOfMemory();
@@ -198,6 +206,10 @@ void TApplication::StartPlatform(int& argc, char** argv)
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
     const bool runtimeMissing = !runtime.isEmpty() && access(runtime.constData(), F_OK) != 0 && errno == ENOENT;
     m_app = std::make_unique<QApplication>(argc, argv);
+    // Asked first, Qt's bridge to screen readers connects to the session bus
+    // and starts its thread for it: asked here, a failure there for want of
+    // memory is the start's, told in its line with the libraries' words kept.
+    (void)QAccessible::isActive();
     ScreenReaderKeys::Guard();
     if (runtimeMissing)
         rmdir(runtime.constData());

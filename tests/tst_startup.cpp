@@ -3,9 +3,17 @@
 // SPDX-License-Identifier: MIT
 
 #include "platform/DisplayWatch.h"
+#include "platform/Fatal.h"
 #include "platform/StartUp.h"
 
 #include <QtTest>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
 
 using StartUp::QtMessageMeaning;
 using StartUp::StartEnd;
@@ -14,6 +22,30 @@ using StartUp::StartFacts;
 Q_DECLARE_METATYPE(StartUp::QtMessageMeaning)
 Q_DECLARE_METATYPE(StartUp::StartFacts)
 Q_DECLARE_METATYPE(StartUp::StartEnd)
+
+namespace {
+
+// The child of endsOfALibrary: it uses up its address space if told, and then
+// ends as a library ends it, by abort() or by a trap (GLib's g_error).
+[[noreturn]] void EndAsALibraryWould(const QByteArray& how)
+{
+    Fatal::SetProgramName("tst_startup");
+    Fatal::CatchFaults();
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    if (how.startsWith("no memory")) {
+        // A cap a few megabytes above what the process holds already.
+        long pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        const auto used = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE));
+        const rlimit cap{used + (rlim_t(4) << 20), RLIM_INFINITY};
+        setrlimit(RLIMIT_AS, &cap);
+    }
+    std::raise(how.endsWith("abort") ? SIGABRT : SIGTRAP);
+    std::_Exit(0);
+}
+
+} // namespace
 
 // How the start tells the player what went wrong, headless: the screen that
 // DISPLAY names read as written, the line a failed start is told in for each
@@ -221,7 +253,49 @@ private slots:
         QCOMPARE(failed.end, end);
         QCOMPARE(failed.line, line);
     }
+
+    // A library that ends the program (GLib aborts when it finds no memory,
+    // or traps from g_error) while memory has run out: the game's one line
+    // and exit code 1, not the signal. With memory to spare the abort or trap
+    // is no lack of memory and ends the program as it would have.
+    void endsOfALibrary_data()
+    {
+        QTest::addColumn<QByteArray>("how");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("abort, no memory") << QByteArray("no memory, abort") << true;
+        QTest::newRow("trap, no memory") << QByteArray("no memory, trap") << true;
+        QTest::newRow("abort, memory to spare") << QByteArray("memory, abort") << false;
+        QTest::newRow("trap, memory to spare") << QByteArray("memory, trap") << false;
+    }
+    void endsOfALibrary()
+    {
+        QFETCH(QByteArray, how);
+        QFETCH(bool, told);
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("VELTARIN_END_AS", QString::fromLatin1(how));
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(child.waitForFinished(30000));
+        const QByteArray said = child.readAllStandardError();
+        if (told) {
+            QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(child.exitCode(), 1);
+            QCOMPARE(said, QByteArray("tst_startup: there is not enough memory to run the game\n"));
+        } else {
+            QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+            QCOMPARE(child.exitCode(), how.endsWith("abort") ? SIGABRT : SIGTRAP);
+        }
+    }
 };
 
-QTEST_GUILESS_MAIN(StartUpTest)
+int main(int argc, char** argv)
+{
+    if (const QByteArray how = qgetenv("VELTARIN_END_AS"); !how.isEmpty())
+        EndAsALibraryWould(how);
+    QCoreApplication application(argc, argv);
+    StartUpTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_startup.moc"
