@@ -11,7 +11,8 @@
 // Whoever asks Qt for its diagnostics with QT_DEBUG_PLUGINS or
 // QT_LOGGING_RULES gets them as they come. Internal to the platform layer.
 //
-// Four files do it: StartUp.cpp follows the start and reads Qt's messages,
+// Five files do it: StartUp.cpp follows the start and reads Qt's messages,
+// QtDiagnostics.cpp decides whether Qt's own messages go out as they come,
 // StartOutput.cpp keeps the libraries' output back, StartFailure.cpp names
 // the cause of a failed start, StartWatch.cpp watches for a start stuck for
 // want of memory.
