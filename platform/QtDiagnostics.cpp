@@ -2,10 +2,6 @@
 //
 // SPDX-License-Identifier: MIT
 
-// SPDX-FileCopyrightText: 2026 The Veltarin developers
-//
-// SPDX-License-Identifier: MIT
-
 // Which of Qt's messages the player sees: all of them, as they come, where
 // Qt's diagnostics were asked for; else only those the game lets through.
 

@@ -2,10 +2,6 @@
 //
 // SPDX-License-Identifier: MIT
 
-// SPDX-FileCopyrightText: 2026 The Veltarin developers
-//
-// SPDX-License-Identifier: MIT
-
 // The watch that ends the game in one line when another program destroys one
 // of its windows on the X display.
 

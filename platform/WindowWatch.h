@@ -2,10 +2,6 @@
 //
 // SPDX-License-Identifier: MIT
 
-// SPDX-FileCopyrightText: 2026 The Veltarin developers
-//
-// SPDX-License-Identifier: MIT
-
 #pragma once
 
 // The game's windows destroyed under it by another program on the X display
