@@ -15,12 +15,15 @@
 #include "Form.h"
 #include "ScreenReaderKeys.h"
 #include "StartUp.h"
+#include "WindowWatch.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -75,9 +78,13 @@ QByteArray PlatformPlugins(WindowSystem system)
 
 // QT_SCALE_FACTOR multiplies every size of the window. Qt takes any number
 // it can read, and at 0, below it, at nan or inf the window has no size at
-// all, while at a factor beyond any screen it is too large to use: the game
-// says so in one line instead of running with no usable window. Words that
-// are no number Qt leaves aside itself, at the factor 1.
+// all; at a factor beyond any screen it is too large to use; and below 1 Qt
+// shrinks the window but not what it draws (a factor that small is beyond
+// what Qt's scaling handles), so the window shows its top left part alone,
+// without "Выход", and at 0.001 or less it is a pixel or none. The game says
+// so in one line instead of running with no usable window. Words that are no
+// number Qt leaves aside itself, at the factor 1.
+constexpr double SmallestScaleFactor = 1;
 constexpr double LargestScaleFactor = 10;
 
 void CheckScaleFactor()
@@ -85,12 +92,32 @@ void CheckScaleFactor()
     const QByteArray given = qgetenv("QT_SCALE_FACTOR");
     bool number = false;
     const double factor = given.toDouble(&number);
-    if (given.isEmpty() || !number || (factor > 0 && factor <= LargestScaleFactor))
+    if (given.isEmpty() || !number || (factor >= SmallestScaleFactor && factor <= LargestScaleFactor))
         return;
-    Fatal::EndWith(QStringLiteral("QT_SCALE_FACTOR is %1, at which the window cannot be shown (it must be a number "
-                                  "above 0 and at most %2, such as 1.5)")
+    Fatal::EndWith(QStringLiteral("QT_SCALE_FACTOR is %1, at which the window cannot be shown whole (it must be a "
+                                  "number from %2 to %3, such as 1.5)")
                        .arg(QString::fromLocal8Bit(given).trimmed())
+                       .arg(SmallestScaleFactor)
                        .arg(LargestScaleFactor));
+}
+
+// Qt's X11 plugin takes the screen that DISPLAY names as the X library reads
+// it, and crashes on one the server does not have (:0.-1). Such a DISPLAY
+// is told at once, before Qt sees it; where Qt has another platform to try
+// (a Wayland desktop), it tries that one instead.
+void KeepQtFromAMissingScreen()
+{
+    const QString missing = DisplayWatch::MissingScreen();
+    if (missing.isEmpty())
+        return;
+    QByteArrayList others;
+    for (const QByteArray& plugin : qgetenv("QT_QPA_PLATFORM").split(';')) {
+        if (plugin.split(':').constFirst() != "xcb")
+            others << plugin;
+    }
+    if (others.isEmpty())
+        Fatal::EndWith(missing);
+    qputenv("QT_QPA_PLATFORM", others.join(';'));
 }
 
 // Qt reaches the session bus for the screen readers. Where the session has
@@ -150,6 +177,12 @@ void TApplication::Initialize(int& argc, char** argv, const TAppIdentity& identi
 void TApplication::StartPlatform(int& argc, char** argv)
 {
     Fatal::SetProgramName(m_identity.Name);
+    // A thread's first allocation makes it an arena of its own, which reserves
+    // 64 MB of address space. Under a cap (ulimit -v) a later thread's arena
+    // may find no room, and GLib, allocating in Qt's thread for the session
+    // bus, then aborts in its own words or recurses into a crash. The game
+    // does its work in one thread: all of them share the main arena.
+    mallopt(M_ARENA_MAX, 1);
     // A closed stderr must not end the game with a signal of its own.
     std::signal(SIGPIPE, SIG_IGN);
     Fatal::CatchOutOfMemory();
@@ -164,8 +197,10 @@ void TApplication::StartPlatform(int& argc, char** argv)
     Fonts::Pin();
 
     const bool tryX = qgetenv("QT_QPA_PLATFORM").contains("xcb") && !qEnvironmentVariableIsEmpty("DISPLAY");
-    if (tryX)
+    if (tryX) {
         DisplayWatch::WatchX(StartUp::ShowsQtMessages());
+        KeepQtFromAMissingScreen();
+    }
     StartUp::Begin(system == WindowSystem::Wayland);
     // Qt makes the folder that XDG_RUNTIME_DIR names where it is missing (the
     // desktop's theme looks there for a sandbox's note). The game keeps
@@ -173,6 +208,10 @@ void TApplication::StartPlatform(int& argc, char** argv)
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
     const bool runtimeMissing = !runtime.isEmpty() && access(runtime.constData(), F_OK) != 0 && errno == ENOENT;
     m_app = std::make_unique<QApplication>(argc, argv);
+    // Asked first, Qt's bridge to screen readers connects to the session bus
+    // and starts its thread for it: asked here, a failure there for want of
+    // memory is the start's, told in its line with the libraries' words kept.
+    (void)QAccessible::isActive();
     ScreenReaderKeys::Guard();
     if (runtimeMissing)
         rmdir(runtime.constData());
@@ -182,6 +221,7 @@ void TApplication::StartPlatform(int& argc, char** argv)
         Fatal::EndWithDisplayLost();
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         DisplayWatch::StopWatchingX();
+    WindowWatch::EndWhenAWindowIsDestroyed();
     if (!QGuiApplication::primaryScreen())
         Fatal::EndWith(
             QStringLiteral("Qt's \"%1\" platform has no screen to show the window on%2")

@@ -17,7 +17,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstdlib>
 
 namespace DisplayWatch {
 
@@ -28,11 +27,45 @@ namespace {
 xcb_connection_t* XWatch = nullptr;
 constinit std::atomic<int> XWatchSocket = -1; // read in signal handlers
 QString XRefusal;
-int XScreen = 0;           // the screen DISPLAY names (:0.1 names screen 1)
-bool XScreenMissing = false; // which the server does not have
-int XScreenCount = 0;      // how many it has
+bool XScreenMissing = false; // DISPLAY names a screen the server does not have
+int XScreenCount = 0;        // how many it has
+
+// The X library reads the screen's number with strtoul and keeps it in an
+// int: "-1" comes out as -1, on which Qt indexes its list of screens and
+// crashes, and a number beyond 32 bits wraps to another. So the number is
+// read here from DISPLAY as it is written, after the display's number.
+QString ScreenNamed(const QString& display)
+{
+    const qsizetype colon = display.lastIndexOf(QLatin1Char(':'));
+    const QString place = colon >= 0 ? display.mid(colon + 1) : display.section(QLatin1Char('/'), -1);
+    const qsizetype dot = place.indexOf(QLatin1Char('.'));
+    return dot < 0 ? QStringLiteral("0") : place.mid(dot + 1);
+}
+
+bool HasScreen(const QString& screen, int screenCount)
+{
+    if (screen.isEmpty() || screen.size() > 9)
+        return false;
+    for (const QChar c : screen) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    return screen.toInt() < screenCount;
+}
 
 } // namespace
+
+QString MissingScreen(const QString& display, int screenCount)
+{
+    const QString screen = ScreenNamed(display);
+    if (HasScreen(screen, screenCount))
+        return {};
+    const QString has = screenCount <= 0 ? QString()
+        : screenCount == 1              ? QStringLiteral(" (it has only screen 0)")
+                                        : QStringLiteral(" (it has screens 0 to %1)").arg(screenCount - 1);
+    return QStringLiteral("DISPLAY %1 names screen %2, which the X server there does not have%3")
+        .arg(display, screen, has);
+}
 
 void WatchX(bool showRefusal)
 {
@@ -57,14 +90,11 @@ void WatchX(bool showRefusal)
         xcb_disconnect(XWatch);
         XWatch = nullptr;
     } else {
-        // Connected without naming a screen, the server tells how many it
-        // has; one that DISPLAY names beyond them is no display to watch.
-        char* host = nullptr;
-        int number = 0;
-        if (xcb_parse_display(nullptr, &host, &number, &XScreen))
-            std::free(host);
+        // Connected, the server tells how many screens it has; one that
+        // DISPLAY names beyond them, or that is no number, is no display to
+        // watch, and Qt is not let near it.
         XScreenCount = xcb_setup_roots_length(xcb_get_setup(XWatch));
-        XScreenMissing = XScreen >= XScreenCount;
+        XScreenMissing = !HasScreen(ScreenNamed(qEnvironmentVariable("DISPLAY")), XScreenCount);
         if (XScreenMissing) {
             xcb_disconnect(XWatch);
             XWatch = nullptr;
@@ -88,15 +118,7 @@ QString Refusal()
 
 QString MissingScreen()
 {
-    if (!XScreenMissing)
-        return {};
-    const QString has = XScreenCount <= 0 ? QString()
-        : XScreenCount == 1              ? QStringLiteral(" (it has only screen 0)")
-                                         : QStringLiteral(" (it has screens 0 to %1)").arg(XScreenCount - 1);
-    return QStringLiteral("DISPLAY %1 names screen %2, which the X server there does not have%3")
-        .arg(qEnvironmentVariable("DISPLAY"))
-        .arg(XScreen)
-        .arg(has);
+    return XScreenMissing ? MissingScreen(qEnvironmentVariable("DISPLAY"), XScreenCount) : QString();
 }
 
 void StopWatchingX()

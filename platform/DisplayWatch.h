@@ -21,9 +21,14 @@ namespace DisplayWatch {
 void WatchX(bool showRefusal);
 bool WatchingX();
 QString Refusal();
-// Where DISPLAY names a screen the X server does not have (:0.9), which one
-// and how many there are, in words for the player; nothing otherwise.
+// Where DISPLAY names a screen the X server does not have (:0.9, :0.-1),
+// which one and how many there are, in words for the player; nothing
+// otherwise.
 QString MissingScreen();
+// The same for a DISPLAY and a server with that many screens: the screen
+// is the text after the display's number and a dot, as written ("0" where
+// none is written), and only a number below the count names a screen.
+QString MissingScreen(const QString& display, int screenCount);
 // On Wayland after all, the X server's fate is none of the game's.
 void StopWatchingX();
 

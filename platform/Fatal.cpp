@@ -3,7 +3,7 @@
 // SPDX-License-Identifier: MIT
 
 // The game's end when the machine fails it: the one line to the player, the
-// fault and bus-error handler, the handler of an exception that memory ran out
+// handler of faults, bus errors, aborts and traps, the handler of an exception that memory ran out
 // for, and the hook that has the latter in place before any library starts.
 
 #include "Fatal.h"
@@ -19,6 +19,7 @@
 #include <csignal>
 #include <cstring>
 #include <exception>
+#include <iterator>
 #include <new>
 
 namespace Fatal {
@@ -70,10 +71,12 @@ constexpr int HangUpWaitMs = 100;
 
 // Qt does not expect the X server to end while it asks about the screens and
 // may follow an empty answer into a crash; a library that found no memory
-// may follow a null pointer. A fault after the server has gone is the lost
-// display, one while memory has run out the lack of memory; any other fault
-// goes to whoever handled it before us.
-struct sigaction BeforeUs[2];
+// may follow a null pointer, or end the program itself: GLib aborts (or
+// traps, from g_error) after writing its own words. A fault, abort or trap
+// after the server has gone is the lost display, one while memory has run
+// out the lack of memory; any other goes to whoever handled it before us.
+constexpr int Caught[] = {SIGSEGV, SIGBUS, SIGABRT, SIGTRAP};
+struct sigaction BeforeUs[std::size(Caught)];
 
 void OnFault(int signal)
 {
@@ -81,7 +84,13 @@ void OnFault(int signal)
         EndWithDisplayLost();
     if (MemoryExhausted())
         EndWithOutOfMemory();
-    sigaction(signal, &BeforeUs[signal == SIGBUS], nullptr);
+    const auto caught = std::find(std::begin(Caught), std::end(Caught), signal) - std::begin(Caught);
+    sigaction(signal, &BeforeUs[caught], nullptr);
+    // A fault comes again from the same instruction; an abort or a trap is
+    // raised again, and comes once this handler returns (g_error would go on
+    // after its trap into a loop of its own).
+    if (signal == SIGABRT || signal == SIGTRAP)
+        raise(signal);
 }
 
 // Out of memory, Qt and the standard library throw, and nothing catches it.
@@ -183,8 +192,8 @@ void CatchFaults()
     struct sigaction action = {};
     action.sa_handler = OnFault;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGSEGV, &action, &BeforeUs[0]);
-    sigaction(SIGBUS, &action, &BeforeUs[1]);
+    for (std::size_t i = 0; i < std::size(Caught); ++i)
+        sigaction(Caught[i], &action, &BeforeUs[i]);
 }
 
 void CatchOutOfMemory()

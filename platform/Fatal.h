@@ -40,10 +40,11 @@ void SetStarting(bool starting);
 // handler.
 bool MemoryExhausted();
 
-// A segmentation fault or bus error after the X server has gone is the lost
-// display, and one while memory has run out is the lack of memory (a library
-// that found no memory may follow a null pointer), each told as such; any
-// other fault is left to whoever handled it before.
+// A segmentation fault, bus error, abort or trap after the X server has gone
+// is the lost display, and one while memory has run out is the lack of memory
+// (a library that found no memory may follow a null pointer, or abort as
+// GLib does), each told as such; any other is left to whoever handled it
+// before.
 void CatchFaults();
 
 // An exception that nobody catches because memory ran out is told in one line

@@ -21,15 +21,9 @@ namespace StartUp {
 
 namespace {
 
-bool ShowQt = false;
 int Kept = -1; // the file that stands in for stderr meanwhile
 
 } // namespace
-
-bool ShowsQtMessages()
-{
-    return ShowQt;
-}
 
 QString LibraryOutput()
 {
@@ -55,8 +49,7 @@ void ReleaseLibraryOutput()
 void KeepLibraryOutput()
 {
     Fatal::SetStarting(true);
-    ShowQt = qEnvironmentVariableIsSet("QT_DEBUG_PLUGINS") || qEnvironmentVariableIsSet("QT_LOGGING_RULES");
-    if (ShowQt)
+    if (ShowsQtMessages())
         return;
     const int kept = memfd_create("start-output", MFD_CLOEXEC);
     const int original = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);

@@ -11,7 +11,8 @@
 // Whoever asks Qt for its diagnostics with QT_DEBUG_PLUGINS or
 // QT_LOGGING_RULES gets them as they come. Internal to the platform layer.
 //
-// Four files do it: StartUp.cpp follows the start and reads Qt's messages,
+// Five files do it: StartUp.cpp follows the start and reads Qt's messages,
+// QtDiagnostics.cpp decides whether Qt's own messages go out as they come,
 // StartOutput.cpp keeps the libraries' output back, StartFailure.cpp names
 // the cause of a failed start, StartWatch.cpp watches for a start stuck for
 // want of memory.
@@ -20,6 +21,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
 
 namespace StartUp {
 
@@ -81,8 +83,36 @@ QString LibraryOutput();
 void ReleaseLibraryOutput();
 // Why the platform did not start, in the words the player needs, from Qt's
 // fatal message, the messages before it and the libraries' output; ends the
-// program at once where memory ran out.
+// program at once where memory ran out or the display has gone.
 QString Failure(const QString& fatal, const QStringList& messages, bool onlyWayland);
+
+// What a start that failed is told from.
+struct StartFacts {
+    QString fatal;            // Qt's fatal message
+    QStringList messages;     // Qt's messages before it
+    QString libraryOutput;    // what the libraries wrote to stderr meanwhile
+    bool onlyWayland = false; // the game went to Wayland for want of an X display
+    bool memoryExhausted = false;
+    QString platforms;        // QT_QPA_PLATFORM
+    QString display;          // DISPLAY
+    QString waylandDisplay;   // WAYLAND_DISPLAY
+    QString runtimeDir;       // XDG_RUNTIME_DIR
+    bool watchingX = false;   // the game's own connection to the X server holds
+    QString missingScreen;    // the screen DISPLAY names that the server lacks, in words
+    QString refusal;          // the X server's reason for refusing the game
+    // Asked only where they matter: whether the X server has gone (which
+    // waits a moment), and why the system loader does not load a plugin.
+    std::function<bool()> xServerGone;
+    std::function<QString(const QString& plugin)> pluginLoadError;
+};
+// How a failed start ends: told in its own line, or as a lost display or
+// the lack of memory.
+enum class StartEnd { Told, DisplayLost, OutOfMemory };
+struct FailedStart {
+    StartEnd end;
+    QString line; // where told
+};
+FailedStart FailureOf(const StartFacts& facts);
 // Watches, while running holds, for a start stuck for want of memory.
 void WatchForStuckStart(const std::atomic<bool>& running);
 

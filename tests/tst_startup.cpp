@@ -2,18 +2,59 @@
 //
 // SPDX-License-Identifier: MIT
 
+#include "platform/DisplayWatch.h"
+#include "platform/Fatal.h"
 #include "platform/StartUp.h"
 
 #include <QtTest>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+
 using StartUp::QtMessageMeaning;
+using StartUp::StartEnd;
+using StartUp::StartFacts;
 
 Q_DECLARE_METATYPE(StartUp::QtMessageMeaning)
+Q_DECLARE_METATYPE(StartUp::StartFacts)
+Q_DECLARE_METATYPE(StartUp::StartEnd)
 
-// What the game makes of Qt's messages, the whole run long: a lost display
-// and the lack of memory each end it in one line of their own, a screen
-// reader that answers a key late is nobody's business on stderr, and Qt's
-// other messages go on as Qt would have them. Short of memory the X library
+namespace {
+
+// The child of endsOfALibrary: it uses up its address space if told, and then
+// ends as a library ends it, by abort() or by a trap (GLib's g_error).
+[[noreturn]] void EndAsALibraryWould(const QByteArray& how)
+{
+    Fatal::SetProgramName("tst_startup");
+    Fatal::CatchFaults();
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    if (how.startsWith("no memory")) {
+        // A cap a few megabytes above what the process holds already.
+        long pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        const auto used = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE));
+        const rlimit cap{used + (rlim_t(4) << 20), RLIM_INFINITY};
+        setrlimit(RLIMIT_AS, &cap);
+    }
+    std::raise(how.endsWith("abort") ? SIGABRT : SIGTRAP);
+    std::_Exit(0);
+}
+
+} // namespace
+
+// How the start tells the player what went wrong, headless: the screen that
+// DISPLAY names read as written, the line a failed start is told in for each
+// cause, and what the game makes of Qt's messages.
+//
+// Qt's messages, the whole run long: a lost display and the lack of memory
+// each end the game in one line of their own, a screen reader that answers a
+// key late is nobody's business on stderr, and Qt's other messages go on as
+// Qt would have them. Short of memory the X library
 // closes the connection with a code of its own, which Qt reports in the same
 // words as a server that went away: only the code and whether the display is
 // still there tell them apart.
@@ -108,7 +149,181 @@ private slots:
         QFETCH(QtMessageMeaning, meaning);
         QCOMPARE(StartUp::MeaningOf(message, displayAlive, category.isNull() ? nullptr : category.constData()), meaning);
     }
+
+    // The screen DISPLAY names, read as written: a number the X server has,
+    // or none written (screen 0); anything else is told with the words as
+    // they stand, never a number the X library made of them.
+    void screenNamedByDisplay_data()
+    {
+        QTest::addColumn<QString>("display");
+        QTest::addColumn<int>("screens");
+        QTest::addColumn<QString>("missing");
+        const QString lacks = QStringLiteral("DISPLAY %1 names screen %2, which the X server there does not have%3");
+        const QString one = QStringLiteral(" (it has only screen 0)");
+
+        QTest::newRow("none written") << ":5" << 1 << QString();
+        QTest::newRow("screen 0") << ":5.0" << 1 << QString();
+        QTest::newRow("the last of three") << "host:5.2" << 3 << QString();
+        QTest::newRow("a socket's path") << "/tmp/.X11-unix/X5" << 1 << QString();
+        QTest::newRow("beyond three") << "host:5.3" << 3 << lacks.arg("host:5.3", "3", " (it has screens 0 to 2)");
+        QTest::newRow("beyond one") << ":5.9" << 1 << lacks.arg(":5.9", "9", one);
+        QTest::newRow("negative") << ":5.-1" << 1 << lacks.arg(":5.-1", "-1", one);
+        QTest::newRow("beyond 32 bits") << ":5.99999999999" << 1 << lacks.arg(":5.99999999999", "99999999999", one);
+        QTest::newRow("wrapping to screen 0") << ":5.4294967296" << 1 << lacks.arg(":5.4294967296", "4294967296", one);
+        QTest::newRow("a sign") << ":5.+0" << 1 << lacks.arg(":5.+0", "+0", one);
+        QTest::newRow("a dot and nothing") << ":5." << 1 << lacks.arg(":5.", "", one);
+    }
+    void screenNamedByDisplay()
+    {
+        QFETCH(QString, display);
+        QFETCH(int, screens);
+        QFETCH(QString, missing);
+        QCOMPARE(DisplayWatch::MissingScreen(display, screens), missing);
+    }
+
+    // The line a failed start is told in, from what Qt said and what the
+    // game found out: each cause its own words, and the lack of memory or a
+    // display that has gone told as such whatever else was said. Each row
+    // names only the facts that differ from a start that knows nothing (GCC
+    // 12 would warn of every fact a designated initializer leaves out).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+    void failedStartIsToldByItsCause_data()
+    {
+        QTest::addColumn<StartFacts>("facts");
+        QTest::addColumn<StartEnd>("end");
+        QTest::addColumn<QString>("line");
+        const QString noPlugin = QStringLiteral(
+            "This application failed to start because no Qt platform plugin could be initialized. Reinstalling the "
+            "application may fix this problem.\n\nAvailable platform plugins are: offscreen, xcb, wayland.\n");
+        const QString notFound = QStringLiteral("Could not find the Qt platform plugin \"%1\" in \"\"");
+        const QString notLoaded = QStringLiteral("Could not load the Qt platform plugin \"%1\" in \"\" even though it "
+                                                 "was found.");
+        const QStringList xcbNotLoaded{notLoaded.arg("xcb")};
+        const auto told = StartEnd::Told;
+        const auto gone = [] { return true; };
+        const auto loads = [](const QString&) { return QString(); };
+
+        QTest::newRow("no plugin of that name")
+            << StartFacts{.fatal = noPlugin, .messages = {notFound.arg("bogus")}, .platforms = "bogus"} << told
+            << "Qt has no platform plugin named \"bogus\" (QT_QPA_PLATFORM may name one of: offscreen, xcb, wayland)";
+        QTest::newRow("no plugin at all")
+            << StartFacts{.fatal = "no Qt platform plugin could be initialized", .messages = {notFound.arg("bogus")}}
+            << told << "Qt has no platform plugin named \"bogus\", nor any other (apt-get install libqt6gui6)";
+        QTest::newRow("the plugin named by QT_QPA_PLATFORM where Qt names none")
+            << StartFacts{.fatal = noPlugin, .platforms = "minimal:size=1x1;xcb"} << told
+            << "Qt could not start its \"minimal\" platform plugin (QT_DEBUG_PLUGINS=1 shows why)";
+        QTest::newRow("no X11 plugin")
+            << StartFacts{.fatal = noPlugin, .messages = {notFound.arg("xcb")}, .platforms = "xcb"} << told
+            << "Qt's X11 plugin is missing (apt-get install libqt6gui6)";
+        QTest::newRow("no Wayland plugin")
+            << StartFacts{.fatal = noPlugin, .messages = {notFound.arg("wayland")}, .platforms = "wayland"} << told
+            << "Qt's Wayland plugin is missing (apt-get install qt6-wayland)";
+        QTest::newRow("no Wayland plugin, and only a Wayland display")
+            << StartFacts{.fatal = noPlugin, .messages = {notFound.arg("wayland")}, .onlyWayland = true} << told
+            << "there is only a Wayland display, and Qt's Wayland plugin is missing (apt-get install qt6-wayland)";
+        QTest::newRow("no DISPLAY")
+            << StartFacts{.fatal = noPlugin, .messages = xcbNotLoaded, .platforms = "xcb"} << told
+            << "DISPLAY is not set, so there is no X display to open the window on";
+        QTest::newRow("no X server there")
+            << StartFacts{.fatal = noPlugin, .messages = xcbNotLoaded, .display = ":5"} << told
+            << "no X server answers on DISPLAY :5 (is DISPLAY right and the X server running?)";
+        QTest::newRow("the X server refused")
+            << StartFacts{.fatal = noPlugin, .messages = xcbNotLoaded, .display = ":5",
+                          .refusal = "Authorization required"} << told
+            << "the X server of DISPLAY :5 refused the connection: Authorization required (is XAUTHORITY right?)";
+        QTest::newRow("a screen the X server lacks")
+            << StartFacts{.fatal = noPlugin, .messages = xcbNotLoaded, .display = ":5.-1",
+                          .missingScreen = DisplayWatch::MissingScreen(":5.-1", 1)} << told
+            << "DISPLAY :5.-1 names screen -1, which the X server there does not have (it has only screen 0)";
+        QTest::newRow("the X server gone during the start")
+            << StartFacts{.fatal = noPlugin, .messages = xcbNotLoaded, .display = ":5", .watchingX = true,
+                          .xServerGone = gone} << StartEnd::DisplayLost << QString();
+        QTest::newRow("a library of the plugin missing")
+            << StartFacts{.fatal = noPlugin, .messages = xcbNotLoaded, .display = ":5", .watchingX = true,
+                          .pluginLoadError = [](const QString&) { return QStringLiteral("libxcb-cursor.so.0: cannot "
+                                                                                       "open shared object file"); }}
+            << told << "Qt's \"xcb\" platform plugin does not load: libxcb-cursor.so.0: cannot open shared object file";
+        QTest::newRow("no memory to map the plugin")
+            << StartFacts{.fatal = noPlugin, .messages = xcbNotLoaded, .display = ":5", .watchingX = true,
+                          .pluginLoadError = [](const QString&) { return QStringLiteral("libQt6XcbQpa.so.6: failed to "
+                                                                                       "map segment from shared object"); }}
+            << StartEnd::OutOfMemory << QString();
+        QTest::newRow("the X plugin fails on a display that is there")
+            << StartFacts{.fatal = noPlugin, .messages = xcbNotLoaded, .display = ":5", .watchingX = true,
+                          .pluginLoadError = loads} << told
+            << "Qt could not start its \"xcb\" platform plugin (QT_DEBUG_PLUGINS=1 shows why)";
+        QTest::newRow("no XDG_RUNTIME_DIR for Wayland")
+            << StartFacts{.fatal = noPlugin, .messages = {notLoaded.arg("wayland")}} << told
+            << "XDG_RUNTIME_DIR is not set, so there is no Wayland compositor to find";
+        QTest::newRow("no Wayland compositor")
+            << StartFacts{.fatal = noPlugin, .messages = {notLoaded.arg("wayland")}, .waylandDisplay = "wayland-9",
+                          .runtimeDir = "/run/user/0"} << told
+            << "no Wayland compositor answers on WAYLAND_DISPLAY wayland-9 (is the Wayland compositor running?)";
+        QTest::newRow("no Wayland compositor, none named")
+            << StartFacts{.fatal = noPlugin, .messages = {notLoaded.arg("wayland")}, .runtimeDir = "/run/user/0"}
+            << told << "no Wayland compositor answers on WAYLAND_DISPLAY wayland-0 (is the Wayland compositor running?)";
+        QTest::newRow("memory named by a library")
+            << StartFacts{.fatal = noPlugin, .messages = xcbNotLoaded,
+                          .libraryOutput = "***MEMORY-ERROR***: [5]: GSlice: failed to allocate 496 bytes"}
+            << StartEnd::OutOfMemory << QString();
+        QTest::newRow("memory used up, whatever Qt said")
+            << StartFacts{.fatal = noPlugin, .messages = {notFound.arg("bogus")}, .memoryExhausted = true}
+            << StartEnd::OutOfMemory << QString();
+    }
+#pragma GCC diagnostic pop
+    void failedStartIsToldByItsCause()
+    {
+        QFETCH(StartFacts, facts);
+        QFETCH(StartEnd, end);
+        QFETCH(QString, line);
+        const StartUp::FailedStart failed = StartUp::FailureOf(facts);
+        QCOMPARE(failed.end, end);
+        QCOMPARE(failed.line, line);
+    }
+
+    // A library that ends the program (GLib aborts when it finds no memory,
+    // or traps from g_error) while memory has run out: the game's one line
+    // and exit code 1, not the signal. With memory to spare the abort or trap
+    // is no lack of memory and ends the program as it would have.
+    void endsOfALibrary_data()
+    {
+        QTest::addColumn<QByteArray>("how");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("abort, no memory") << QByteArray("no memory, abort") << true;
+        QTest::newRow("trap, no memory") << QByteArray("no memory, trap") << true;
+        QTest::newRow("abort, memory to spare") << QByteArray("memory, abort") << false;
+        QTest::newRow("trap, memory to spare") << QByteArray("memory, trap") << false;
+    }
+    void endsOfALibrary()
+    {
+        QFETCH(QByteArray, how);
+        QFETCH(bool, told);
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("VELTARIN_END_AS", QString::fromLatin1(how));
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(child.waitForFinished(30000));
+        const QByteArray said = child.readAllStandardError();
+        if (told) {
+            QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(child.exitCode(), 1);
+            QCOMPARE(said, QByteArray("tst_startup: there is not enough memory to run the game\n"));
+        } else {
+            QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+            QCOMPARE(child.exitCode(), how.endsWith("abort") ? SIGABRT : SIGTRAP);
+        }
+    }
 };
 
-QTEST_GUILESS_MAIN(StartUpTest)
+int main(int argc, char** argv)
+{
+    if (const QByteArray how = qgetenv("VELTARIN_END_AS"); !how.isEmpty())
+        EndAsALibraryWould(how);
+    QCoreApplication application(argc, argv);
+    StartUpTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_startup.moc"

@@ -9,7 +9,8 @@
 # message is open, and while its stderr is a pipe nobody reads any more. Each
 # time the game must end by itself with exit code 1 and one line on stderr
 # (none when nobody reads it), and leave no core file: no crash, no toolkit
-# chatter.
+# chatter. The same when another program destroys the game's window (on the
+# start screen, during a race) or the open message's, the display still there.
 # Usage: tests/e2e/display_lost.sh PATH/TO/Veltarin
 # Prints one line per check and exits non-zero if any check failed.
 # Needs Debian's xvfb, openbox, xdotool and imagemagick.
@@ -120,6 +121,70 @@ fi
 # --- Nobody reads stderr any more ---------------------------------------------
 if start_session closed closed; then
     lose_display "display lost with stderr a pipe nobody reads" 0
+else
+    fail "the game did not show its start screen"
+fi
+
+# --- Another program destroys the game's window -------------------------------
+
+# Destroys the window (xdotool windowclose) while the X server runs on, and
+# checks that the game ended by itself with exit code 1 and one line saying so.
+lose_window() {
+    local what=$1 window=$2 rc lines
+    X xdotool windowclose "$window"
+    if ! wait_for 20 eval '! game_alive'; then
+        fail "$what: the game is still running 20 s after its window was destroyed"
+        kill -KILL "$game_pid"
+        return
+    fi
+    wait "$game_pid"
+    rc=$?
+    lines=$(wc -l <"$dir/err")
+    if [ $rc -eq 1 ] && [ "$lines" -eq 1 ] && grep -q "destroyed the game's window" "$dir/err" \
+        && [ -z "$(find "$dir" -name 'core*')" ]; then
+        pass "$what: exit code 1, one line: $(cat "$dir/err")"
+    else
+        fail "$what: exit code $rc (want 1), $lines line(s) on stderr (want 1 saying the window was destroyed)"
+        sed 's/^/    /' "$dir/err" | head -n 20
+    fi
+}
+
+if start_session destroyed-idle; then
+    lose_window "the window destroyed on the start screen" "$win"
+else
+    fail "the game did not show its start screen"
+fi
+if start_session destroyed-race; then
+    click "${lower_picture[@]}"
+    if wait_for 15 red_finish; then
+        click "${lane1_choice[@]}"
+        sleep 0.3
+        shot lined_up
+        lined_up=$(region lined_up "$track_area")
+        click "${go_button[@]}"
+        if wait_for 3 running; then
+            lose_window "the window destroyed during a race" "$win"
+        else
+            fail "\"Марш\" did not start a race"
+        fi
+    else
+        fail "a click on the lower picture did not open the race screen"
+    fi
+else
+    fail "the game did not show its start screen"
+fi
+if start_session destroyed-message; then
+    click "${lower_picture[@]}"
+    if wait_for 15 red_finish; then
+        click "${go_button[@]}"
+        if wait_for 15 message_box; then
+            lose_window "the open message's window destroyed" "$info"
+        else
+            fail "\"Марш\" with no deer chosen did not open a message"
+        fi
+    else
+        fail "a click on the lower picture did not open the race screen"
+    fi
 else
     fail "the game did not show its start screen"
 fi

@@ -7,10 +7,11 @@
 # The game started on a machine that fails it:
 # - Start-ups that cannot succeed (no platform plugin by that name, no screen,
 #   Qt's Wayland plugin missing, an X server that refuses or is not there, no
-#   display at all, DISPLAY naming a screen the server lacks, QT_SCALE_FACTOR
-#   at 0, below it, nan, inf or far beyond any screen): each ends at once with
-#   exit code 1 and one line on stderr that names the cause. Asked for with QT_DEBUG_PLUGINS, Qt's own
-#   diagnostics come too.
+#   display at all, DISPLAY naming a screen the server lacks, a negative one
+#   or one beyond 32 bits, QT_SCALE_FACTOR below 1, nan, inf or far beyond any
+#   screen): each ends at once with exit code 1 and one line on stderr that
+#   names the cause. Asked for with QT_DEBUG_PLUGINS, Qt's own diagnostics
+#   come too.
 # - The X server killed while Qt asks it about the screen (held there by a
 #   debugger), and X servers and Wayland compositors killed at a range of
 #   moments during the start: whenever the game ends, it ends with exit code 1
@@ -87,10 +88,13 @@ table=(
     "X chosen, and no DISPLAY|DISPLAY is not set|$program|QT_QPA_PLATFORM=xcb"
     "no display at all|no display to open the window on|$program|"
     "DISPLAY naming a screen the X server does not have|names screen 9, which the X server there does not have|$program|DISPLAY=$guarded.9 XAUTHORITY=$work/cookie"
+    "DISPLAY naming a negative screen|names screen -1, which the X server there does not have|$program|DISPLAY=$guarded.-1 XAUTHORITY=$work/cookie"
+    "DISPLAY naming a screen beyond 32 bits|names screen 99999999999, which the X server there does not have|$program|DISPLAY=$guarded.99999999999 XAUTHORITY=$work/cookie"
 )
-# A scale factor at which no window can be used (none at all, or one far
-# larger than any screen): told at once, before any window shows.
-for factor in 0 -1 nan inf 1e9; do
+# A scale factor at which no window can be used (none at all, smaller than a
+# pixel, cut, or far larger than any screen): told at once, before any window
+# shows.
+for factor in 0 -1 nan inf 1e9 1e-300 1e-5 0.001 0.5; do
     table+=("QT_SCALE_FACTOR=$factor|QT_SCALE_FACTOR is $factor, at which the window cannot be shown|$program|DISPLAY=$guarded XAUTHORITY=$work/cookie QT_SCALE_FACTOR=$factor")
 done
 for row in "${table[@]}"; do
