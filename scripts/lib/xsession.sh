@@ -48,7 +48,7 @@ wait_for() {
 # once it listens, so a number taken meanwhile by another run shows as a
 # server that ended instead.
 start_x() {
-    local n=${VELTARIN_FIRST_DISPLAY:-150} ready=$work/xready.$RANDOM pid
+    local n=${VELTARIN_FIRST_DISPLAY:-150} ready=$work/xready.$RANDOM pid answer
     local last=$((n + 250))
     while [ $n -lt $last ]; do
         if [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ]; then
@@ -60,7 +60,22 @@ start_x() {
         pid=$!
         started+=("$pid")
         for _ in $(seq 100); do
-            [ -s "$ready" ] && { export DISPLAY=:$n; return 0; }
+            if [ -s "$ready" ]; then
+                # Listening is not yet answering: a client that came at once
+                # was seen turned away on a loaded machine. The server is
+                # taken once it answers one, if only to refuse it (a server
+                # that wants a cookie).
+                for _ in $(seq 50); do
+                    if answer=$(DISPLAY=:$n timeout 5 xprop -root -len 0 2>&1 >/dev/null) \
+                        || [[ $answer == *"Authorization required"* ]]; then
+                        export DISPLAY=:$n
+                        return 0
+                    fi
+                    kill -0 "$pid" 2>/dev/null || break
+                    sleep 0.1
+                done
+                break
+            fi
             kill -0 "$pid" 2>/dev/null || break
             sleep 0.1
         done
@@ -72,26 +87,29 @@ start_x() {
 
 wm_running() { X xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
-# openbox is up once it has claimed the screen; 2 (stop waiting) if it ended.
-openbox_up() {
+# A window manager (openbox or another) is up once it has claimed the screen;
+# 2 (stop waiting) if it ended.
+wm_up() {
     kill -0 "$1" 2>/dev/null || return 2
     wm_running
 }
 
-# Starts openbox, and once more if it ended or never claimed the screen (seen
-# once on a loaded machine); if it never came up, what it said goes to stderr.
-start_openbox() {
-    local log=$work/openbox.log pid
+# start_wm COMMAND...: starts a window manager, and once more if it ended or
+# never claimed the screen (seen on a loaded machine, for openbox and for the
+# tests' own); if it never came up, what it said goes to stderr.
+start_wm() {
+    local log=$work/wm.$RANDOM.log pid
     for _ in 1 2 3; do
-        openbox --sm-disable >>"$log" 2>&1 &
+        "$@" >>"$log" 2>&1 &
         pid=$!
         started+=("$pid")
-        wait_for 20 openbox_up "$pid" && return 0
+        wait_for 20 wm_up "$pid" && return 0
         kill "$pid" 2>/dev/null
     done
-    { echo "openbox on $DISPLAY said:"; tail -n 20 "$log"; } >&2
+    { echo "$1 on $DISPLAY said:"; tail -n 20 "$log"; } >&2
     return 1
 }
+start_openbox() { start_wm openbox --sm-disable; }
 
 # A session bus of our own (start_session_bus), and on it
 # (start_accessibility_bus) the accessibility bus that screen readers listen

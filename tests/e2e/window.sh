@@ -211,7 +211,7 @@ fi
 framed_by() {
     local name=$1
     shift
-    if start_x && { "$late_wm" "$@" & started+=("$!"); wait_for 20 wm_running; }; then
+    if start_x && start_wm "$late_wm" "$@"; then
         if start_game; then
             frame_told() { X xprop -id "$win" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '= '; }
             if wait_for 10 frame_told; then
