@@ -81,7 +81,10 @@ else
 fi
 
 # --- During a race ------------------------------------------------------------
-if start_session race; then
+
+# during_a_race COMMAND...: opens the race screen, starts a race on lane 1
+# and, while the deer run, does COMMAND.
+during_a_race() {
     click "${lower_picture[@]}"
     if wait_for 15 red_finish; then
         click "${lane1_choice[@]}"
@@ -90,13 +93,17 @@ if start_session race; then
         lined_up=$(region lined_up "$track_area")
         click "${go_button[@]}"
         if wait_for 3 running; then
-            lose_display "display lost during a race"
+            "$@"
         else
             fail "\"Марш\" did not start a race"
         fi
     else
         fail "a click on the lower picture did not open the race screen"
     fi
+}
+
+if start_session race; then
+    during_a_race lose_display "display lost during a race"
 else
     fail "the game did not show its start screen"
 fi
@@ -155,21 +162,7 @@ else
     fail "the game did not show its start screen"
 fi
 if start_session destroyed-race; then
-    click "${lower_picture[@]}"
-    if wait_for 15 red_finish; then
-        click "${lane1_choice[@]}"
-        sleep 0.3
-        shot lined_up
-        lined_up=$(region lined_up "$track_area")
-        click "${go_button[@]}"
-        if wait_for 3 running; then
-            lose_window "the window destroyed during a race" "$win"
-        else
-            fail "\"Марш\" did not start a race"
-        fi
-    else
-        fail "a click on the lower picture did not open the race screen"
-    fi
+    during_a_race lose_window "the window destroyed during a race" "$win"
 else
     fail "the game did not show its start screen"
 fi
