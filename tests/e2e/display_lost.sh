@@ -109,18 +109,24 @@ else
 fi
 
 # --- A message open -----------------------------------------------------------
-if start_session message; then
+# with_a_message COMMAND...: opens the race screen, has "Марш" refuse for
+# want of a chosen deer and, while its message is open ($info), does COMMAND.
+with_a_message() {
     click "${lower_picture[@]}"
     if wait_for 15 red_finish; then
         click "${go_button[@]}"
         if wait_for 15 message_box; then
-            lose_display "display lost while a message is open"
+            "$@"
         else
             fail "\"Марш\" with no deer chosen did not open a message"
         fi
     else
         fail "a click on the lower picture did not open the race screen"
     fi
+}
+
+if start_session message; then
+    with_a_message lose_display "display lost while a message is open"
 else
     fail "the game did not show its start screen"
 fi
@@ -167,17 +173,8 @@ else
     fail "the game did not show its start screen"
 fi
 if start_session destroyed-message; then
-    click "${lower_picture[@]}"
-    if wait_for 15 red_finish; then
-        click "${go_button[@]}"
-        if wait_for 15 message_box; then
-            lose_window "the open message's window destroyed" "$info"
-        else
-            fail "\"Марш\" with no deer chosen did not open a message"
-        fi
-    else
-        fail "a click on the lower picture did not open the race screen"
-    fi
+    lose_message() { lose_window "the open message's window destroyed" "$info"; }
+    with_a_message lose_message
 else
     fail "the game did not show its start screen"
 fi
