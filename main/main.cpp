@@ -67,6 +67,7 @@ struct Look {
     bool checked = false;
     const char* picture = nullptr;
     Handler onClick = nullptr;
+    Handler onExit = nullptr; // a push button's, as the focus leaves it
 };
 
 const Look Plain{};
@@ -82,7 +83,7 @@ const Look FinishLine{.brush = clRed};
 const Look FinishBox{.brush = clBlue};
 const Look Deer{.color = clWhite};
 const Look LineUp{.onClick = &TForm1::Button2Click};
-const Look Go{.onClick = &TForm1::Button3Click};
+const Look Go{.onClick = &TForm1::Button3Click, .onExit = &TForm1::Button3Exit};
 const Look CloseRace{.onClick = &TForm1::Button4Click};
 const Look WalletText{.font = &WalletFont};
 const Look Heading{.font = &HeadingFont};
@@ -238,6 +239,10 @@ TForm1::TForm1()
                     control->SetBevelOuter(bvLowered);
                 if constexpr (std::is_same_v<Control, TRadioButton>)
                     control->SetChecked(look.checked);
+                if constexpr (std::is_same_v<Control, TButton>) {
+                    if (look.onExit)
+                        control->OnExit = [this, handler = look.onExit](TObject* sender) { (this->*handler)(sender); };
+                }
                 if constexpr (std::is_same_v<Control, TSpeedButton>) {
                     control->SetCursor(crHandPoint);
                     control->LoadGlyph(look.picture);
@@ -268,7 +273,6 @@ TForm1::TForm1()
     DescribeStanding();
     // The window tells its greeting as it opens.
     DescribeScreen();
-    Button3->OnExit = [this](TObject* sender) { Button3Exit(sender); };
     // Read aloud, the slash would be a word of its own.
     Button2->SetAccessibleName("На старт, внимание");
     Panel4->SetAccessibleName("Сделай ставку");

@@ -9,8 +9,8 @@
 #include "Control.h"
 
 #include <QAccessible>
-#include <QApplication>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QLabel>
 #include <QWidget>
 #include <QtGlobal>

@@ -3,8 +3,9 @@
 // SPDX-License-Identifier: MIT
 
 // The game's end when the machine fails it: the one line to the player, the
-// handler of faults, bus errors, aborts and traps, the handler of an exception that memory ran out
-// for, and the hook that has the latter in place before any library starts.
+// handler of faults, bus errors, aborts and traps, the handler of an
+// exception that memory ran out for, and the hook that has the latter in
+// place before any library starts.
 
 #include "Fatal.h"
 
