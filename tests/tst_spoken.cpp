@@ -137,6 +137,24 @@ private slots:
         }
     }
 
+    // "Марш" keeps the result to tell again only while the focus stays on
+    // it: once the focus has gone to another control, coming back does not
+    // say it all again.
+    void goForgetsTheResultOnceTheFocusLeavesIt()
+    {
+        FreshForm form;
+        QVERIFY(ShowAndActivate());
+        ReadyToGo(1, 1, 5000);
+        Form1->Button3->Widget()->setFocus();
+        ScriptDraws([](int, int) { return MaxStep; });
+
+        RunRace();
+
+        QVERIFY(!Description(Form1->Button3).isEmpty());
+        Form1->Button4->Widget()->setFocus();
+        QCOMPARE(Description(Form1->Button3), QString());
+    }
+
     // After a race the lanes' group tells the whole standing, the lanes in
     // the order their deer came; the chosen deer
     // stays chosen. Each place label says it is a place. The stake group
